@@ -1,0 +1,25 @@
+#pragma once
+// A 32-bit top-down pixel frame, laid out like a 32-bit BI_RGB DIB section:
+// each pixel is 0x00RRGGBB (bytes B, G, R, 0 in memory), rows are width pixels apart.
+#include <cstdint>
+#include <vector>
+
+namespace page_engine {
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  Frame() = default;
+  Frame(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+
+  uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+  const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+  uint32_t At(int x, int y) const { return Row(y)[x]; }
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
+
+}  // namespace page_engine

@@ -1,0 +1,31 @@
+#pragma once
+// What the slideshow needs of its browser control: navigation to a local page file,
+// visibility and placement. The page engine's window control implements it; tests use fakes.
+#include <string>
+
+namespace page_engine {
+
+class WebBrowser {
+ public:
+  virtual ~WebBrowser() = default;
+
+  // Shows the page stored in the file at `path` (a plain local path), playing the exit
+  // transition of the page being left. Throws std::runtime_error when the navigation is refused.
+  virtual void Navigate(const std::string& path) = 0;
+
+  virtual bool Visible() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+
+  // Placement in the parent's client coordinates. The page's origin lies 2 pixels inside the
+  // control's top-left corner (where a browser's border would end).
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+  virtual int Left() const = 0;
+  virtual int Top() const = 0;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // The control draws no border of its own, so its client width is its width.
+  virtual int ClientWidth() const { return Width(); }
+  virtual void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+};
+
+}  // namespace page_engine
