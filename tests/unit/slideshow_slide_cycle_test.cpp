@@ -10,7 +10,9 @@
 
 #include "resource_ids.h"
 #include "slideshow/pseudo_random.h"
+#include "slideshow/page_text.h"
 #include "slideshow/slide_cycle.h"
+#include "slideshow/transition_meta.h"
 #include "slideshow_fixtures.h"
 
 using namespace slideshow;
