@@ -3,12 +3,7 @@
 // and this file with the last of them.
 
 #include "config/run_config.h"
-#include "saver_host/host_services.h"
 #include "slideshow/run_saver.h"
-
-namespace saver_host {
-void ChangeSaverPassword() {}
-}  // namespace saver_host
 
 namespace slideshow {
 void RunSaver() {}
