@@ -6,7 +6,7 @@ echo "make-pictures: About bitmap"
 a="$work/about"
 mkdir -p "$a"
 
-cut "$evening_glow" 400x400+300+0 92x92 "$a/sky.png"
+cut_photo "$evening_glow" 400x400+300+0 92x92 "$a/sky.png"
 convert -background none -font "$serif_bold" -pointsize 60 -fill '#ffffff' label:"Q" \
   \( +clone -background '#000000' -shadow 80x2+1+2 \) +swap -background none -layers merge +repage "$a/letter.png"
 convert "$a/sky.png" \

@@ -7,8 +7,8 @@ c="$work/icon"
 mkdir -p "$c"
 
 # Sky from the evening glow, grass from the dune, blended across the horizon.
-cut "$evening_glow" 520x260+250+40 64x32 "$c/sky.png"
-cut "$dune_grass"   640x320+200+420 64x32 "$c/grass.png"
+cut_photo "$evening_glow" 520x260+250+40 64x32 "$c/sky.png"
+cut_photo "$dune_grass"   640x320+200+420 64x32 "$c/grass.png"
 # A touch more colour and contrast, so the motif still reads at 32 pixels.
 convert "$c/sky.png" "$c/grass.png" -append -resize 32x32! -modulate 100,125 -sigmoidal-contrast 3x50% "$c/scene.png"
 convert "$c/scene.png" \

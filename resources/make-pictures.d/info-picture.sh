@@ -7,7 +7,7 @@ i="$work/info"
 mkdir -p "$i"
 
 # Background: the white night over the lake, darkened towards the bottom for the invitation line.
-cut "$white_night" 1024x555+0+90 445x241 "$i/sky.png"
+cut_photo "$white_night" 1024x555+0+90 445x241 "$i/sky.png"
 convert "$i/sky.png" \
   \( -size 445x241 gradient:'#00000000-#000000a0' \) -composite "$i/background.png"
 
@@ -21,15 +21,15 @@ convert -size 445x92 xc:'#14121cdd' -fill '#e8e2f0c0' -draw "$strip_draw" "$i/st
 frames=("$evening_glow" "$dune_grass" "$ladybird" "$by_the_water" "$forest_path")
 frame_args=()
 for n in 0 1 2 3 4; do
-  cut "${frames[$n]}" 1024x768+0+0 80x60 "$i/frame$n.png"
+  cut_photo "${frames[$n]}" 1024x768+0+0 80x60 "$i/frame$n.png"
   frame_args+=("$i/frame$n.png" -geometry "+$((12 + n * 85))+16" -composite)
 done
 convert "$i/strip.png" "${frame_args[@]}" "$i/strip-with-frames.png"
 
-text "$i/title.png"    "$serif_bold" 25 '#fffaf2' "Quillmarsh - Duskmeadow"
-text "$i/subtitle.png" "$sans"       12 '#f4ecff' "Photo screen saver  ·  nine quiet landscapes at dusk"
-text "$i/invite.png"   "$sans"       12 '#f4ecff' "More screen savers, wallpapers and calendars:"
-text "$i/address.png"  "$bold"       13 '#ffc27a' "photos.quillmarsh.example/duskmeadow  ›"
+shadowed_text "$i/title.png"    "$serif_bold" 25 '#fffaf2' "Quillmarsh - Duskmeadow"
+shadowed_text "$i/subtitle.png" "$sans"       12 '#f4ecff' "Photo screen saver  ·  nine quiet landscapes at dusk"
+shadowed_text "$i/invite.png"   "$sans"       12 '#f4ecff' "More screen savers, wallpapers and calendars:"
+shadowed_text "$i/address.png"  "$bold"       13 '#ffc27a' "photos.quillmarsh.example/duskmeadow  ›"
 
 convert "$i/background.png" \
   "$i/title.png"    -geometry +14+10  -composite \

@@ -11,10 +11,10 @@ mkdir -p "$l"
 banner() {
   local out=$1 src=$2 crop=$3 size=$4 w h
   w=${size%x*} h=${size#*x}
-  cut "$src" "$crop" "$size" "$l/photo.png"
-  text "$l/name.png"    "$bold" 15 '#ffffff' "$5"
-  text "$l/tagline.png" "$sans" 11 '#eeeaf6' "$6"
-  text "$l/address.png" "$bold" 11 '#ffc27a' "$7"
+  cut_photo "$src" "$crop" "$size" "$l/photo.png"
+  shadowed_text "$l/name.png"    "$bold" 15 '#ffffff' "$5"
+  shadowed_text "$l/tagline.png" "$sans" 11 '#eeeaf6' "$6"
+  shadowed_text "$l/address.png" "$bold" 11 '#ffc27a' "$7"
   convert "$l/photo.png" \
     \( -size "${h}x${w}" gradient:'#0c0e20e8-#0c0e2000' -rotate -90 \) -composite \
     "$l/name.png"    -geometry +10+4  -composite \
@@ -47,12 +47,12 @@ bar "$l/wallpapers.png" "Free desktop wallpapers"  "/wallpapers/"
 bar "$l/calendars.png"  "Photo calendars for 2027" "/calendars/"
 
 # The tall card of site C: name at the top, address at the bottom, the ladybird between.
-cut "$ladybird" 486x768+420+0 189x301 "$l/tall-photo.png"
-text "$l/tall-name.png"    "$bold" 20 '#ffffff' "Meadowlight"
+cut_photo "$ladybird" 486x768+420+0 189x301 "$l/tall-photo.png"
+shadowed_text "$l/tall-name.png"    "$bold" 20 '#ffffff' "Meadowlight"
 convert -background none -font "$sans" -pointsize 12 -fill '#f4f2fa' -size 165x caption:"Photographs of light, land and the small lives of the meadow" \
   \( +clone -background '#000000' -shadow 75x1.2+1+1 \) +swap -background none -layers merge +repage "$l/tall-tagline.png"
-text "$l/tall-address.png" "$bold" 11 '#ffc27a' "www.meadowlight.example"
-text "$l/tall-visit.png"   "$sans" 11 '#eeeaf6' "Visit the gallery  ›"
+shadowed_text "$l/tall-address.png" "$bold" 11 '#ffc27a' "www.meadowlight.example"
+shadowed_text "$l/tall-visit.png"   "$sans" 11 '#eeeaf6' "Visit the gallery  ›"
 convert "$l/tall-photo.png" \
   \( -size 189x110 gradient:'#0c0e20e0-#0c0e2000' \) -geometry +0+0 -composite \
   \( -size 189x80 gradient:'#0c0e2000-#0c0e20e0' \) -geometry +0+221 -composite \

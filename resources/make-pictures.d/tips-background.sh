@@ -8,11 +8,11 @@ t="$work/tips"
 mkdir -p "$t"
 
 # Tidepool, the maker's other screen saver.
-cut "$by_the_water" 1024x295+0+150 461x133 "$t/tidepool-photo.png"
+cut_photo "$by_the_water" 1024x295+0+150 461x133 "$t/tidepool-photo.png"
 plain_text "$t/kicker.png" "$bold" 10 '#ffc27a' "ANOTHER SCREEN SAVER FROM QUILLMARSH"
-text "$t/name.png"     "$serif_bold" 28 '#ffffff' "Tidepool"
-text "$t/tagline.png"  "$sans" 12 '#f1eef8' "Water, light and the slow turn of the tide"
-text "$t/address.png"  "$bold" 11 '#ffc27a' "www.quillmarsh.example/tidepool"
+shadowed_text "$t/name.png"     "$serif_bold" 28 '#ffffff' "Tidepool"
+shadowed_text "$t/tagline.png"  "$sans" 12 '#f1eef8' "Water, light and the slow turn of the tide"
+shadowed_text "$t/address.png"  "$bold" 11 '#ffc27a' "www.quillmarsh.example/tidepool"
 plain_text "$t/button.png" "$bold" 11 '#1c1f3c' "Free download  ›"
 convert -size 112x24 xc:none -fill '#ffc27a' -draw "roundrectangle 0,0 111,23 11,11" \
   "$t/button.png" -gravity center -composite -gravity northwest "$t/pill.png"
@@ -30,9 +30,9 @@ rounded "$t/tidepool-card.png" "$t/tidepool.png"
 gallery() {
   local size=$4 w h
   w=${size%x*} h=${size#*x}
-  cut "$2" "$3" "$size" "$t/gallery-photo.png"
-  text "$t/gallery-title.png"   "$bold" 14 '#ffffff' "$5"
-  text "$t/gallery-address.png" "$sans" 10 '#ffd7a6' "$6"
+  cut_photo "$2" "$3" "$size" "$t/gallery-photo.png"
+  shadowed_text "$t/gallery-title.png"   "$bold" 14 '#ffffff' "$5"
+  shadowed_text "$t/gallery-address.png" "$sans" 10 '#ffd7a6' "$6"
   convert "$t/gallery-photo.png" \
     \( -size "${w}x58" gradient:'#0c0e2000-#0c0e20e0' \) -geometry "+0+$((h - 58))" -composite \
     "$t/gallery-title.png"   -geometry "+9+$((h - 42))" -composite \
