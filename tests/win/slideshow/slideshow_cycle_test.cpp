@@ -148,7 +148,7 @@ TEST_F(SlideCycleOnWine, AFailingStepEndsOnlyItsTick) {
     const int32_t indexBefore = cycle.FSlideIndex;
     const size_t visitsBefore = browser.visits.size();
     EXPECT_THROW(NextSlide(), std::exception);
-    EXPECT_EQ(cycle.FSlideIndex, (indexBefore + 1) % 9);
+    EXPECT_EQ(cycle.FSlideIndex, indexBefore + 1 >= 9 ? 0 : indexBefore + 1);
     EXPECT_GE(cycle.FTicksLeft, 60);
     EXPECT_LE(cycle.FTicksLeft, 89);
     EXPECT_EQ(browser.visits.size(), visitsBefore);
