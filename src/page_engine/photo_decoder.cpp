@@ -1,9 +1,10 @@
 #include "page_engine/photo_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
-#include <memory>
 #include <new>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -89,20 +90,24 @@ bool TryCalcOutputDimensions(JpegDecompressor& d, int scaleNumerator) {
   return true;
 }
 
-// Decodes every row into `rows` (one 4-byte pixel each, `stride` pixels apart).
-bool TryDecodeRows(JpegDecompressor& d, uint32_t* rows, size_t stride) {
+bool TryStartDecompress(JpegDecompressor& d) {
   if (setjmp(d.error.jump)) return false;
   jpeg_start_decompress(&d.info);
-  JSAMPROW pointers[32];
-  while (d.info.output_scanline < d.info.output_height) {
-    const JDIMENSION first = d.info.output_scanline;
-    JDIMENSION count = d.info.output_height - first;
-    if (count > 32) count = 32;
-    for (JDIMENSION i = 0; i < count; ++i) pointers[i] = reinterpret_cast<JSAMPROW>(rows + size_t(first + i) * stride);
-    if (jpeg_read_scanlines(&d.info, pointers, count) == 0) return false;  // cannot happen with a memory source
+  return true;
+}
+
+// Decodes the next `count` rows into `rows` (one 4-byte pixel each, `stride` pixels apart).
+bool TryReadRows(JpegDecompressor& d, uint32_t* rows, size_t stride, int count) {
+  if (setjmp(d.error.jump)) return false;
+  JSAMPROW pointers[16];
+  int done = 0;
+  while (done < count) {
+    const int batch = std::min(count - done, 16);
+    for (int i = 0; i < batch; ++i) pointers[i] = reinterpret_cast<JSAMPROW>(rows + size_t(done + i) * stride);
+    const JDIMENSION got = jpeg_read_scanlines(&d.info, pointers, JDIMENSION(batch));
+    if (got == 0) return false;  // cannot happen with a memory source
+    done += int(got);
   }
-  // jpeg_finish_decompress is left out on purpose: it would only read on to the end marker, and a
-  // photo whose pixels are complete is shown even when the bytes after them are not.
   return true;
 }
 
@@ -129,6 +134,21 @@ bool WithinLimits(uint64_t width, uint64_t height, const PhotoLimits& limits) {
          width * height <= limits.maxPixels;
 }
 
+// Hands the decoder's rows to the resampler one at a time, in the frame's pixel format.
+class JpegRowSource : public PhotoRowSource {
+ public:
+  JpegRowSource(JpegDecompressor& d, bool cmyk) : d_(d), cmyk_(cmyk) {}
+  bool NextRow(uint32_t* row) override {
+    if (!TryReadRows(d_, row, 0, 1)) return false;
+    if (cmyk_) CmykToBgrx(row, 0, int(d_.info.output_width), 1, d_.info.saw_Adobe_marker);
+    return true;
+  }
+
+ private:
+  JpegDecompressor& d_;
+  bool cmyk_;
+};
+
 }  // namespace
 
 std::optional<PhotoSize> ProbeJpegSize(std::span<const uint8_t> jpeg) {
@@ -143,8 +163,8 @@ std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, cons
     // libjpeg rounds scaled sizes up.
     return PhotoSize{int((int64_t(source.width) * numerator + 7) / 8), int((int64_t(source.height) * numerator + 7) / 8)};
   };
-  int numerator = 16;
-  for (int n = 1; n <= 16; ++n) {
+  int numerator = 8;
+  for (int n = 1; n <= 8; ++n) {
     const PhotoSize size = decodedAt(n);
     if (size.width >= target.width && size.height >= target.height) {
       numerator = n;
@@ -158,8 +178,10 @@ std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, cons
   return std::nullopt;
 }
 
-bool DecodePhotoRegion(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion region, const PixelSink& sink,
-                       const PhotoLimits& limits) {
+namespace {
+
+bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion region, const PixelSink& sink,
+            const PhotoLimits& limits) {
   if (target.width <= 0 || target.height <= 0 || region.width <= 0 || region.height <= 0) return false;
   if (region.left < 0 || region.top < 0 || region.left + region.width > target.width ||
       region.top + region.height > target.height || sink.width != region.width || sink.height != region.height) {
@@ -193,24 +215,42 @@ bool DecodePhotoRegion(std::span<const uint8_t> jpeg, TargetSize target, TargetR
   if (d.info.output_components != 4 || uint64_t(decoded.width) * uint64_t(decoded.height) > limits.maxPixels) return false;
   d.info.mem->max_memory_to_use = limits.maxDecoderMemory;
 
-  const bool exact = decoded.width == target.width && decoded.height == target.height;
-  if (exact && region.width == decoded.width && region.height == decoded.height) {
-    // Already the drawn size and all of it visible: decode straight into the sink.
-    if (!TryDecodeRows(d, sink.pixels, sink.stride)) return false;
-    if (cmyk) CmykToBgrx(sink.pixels, sink.stride, sink.width, sink.height, d.info.saw_Adobe_marker);
-    CopyPhotoRegion(sink.pixels, sink.stride, region, sink);  // clears the fourth bytes in place
-    return true;
-  }
+  if (!TryStartDecompress(d)) return false;
 
-  const size_t stride = size_t(decoded.width);
-  std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[stride * size_t(decoded.height)]);
-  if (!pixels || !TryDecodeRows(d, pixels.get(), stride)) return false;
-  if (cmyk) CmykToBgrx(pixels.get(), stride, decoded.width, decoded.height, d.info.saw_Adobe_marker);
-  if (exact) {
-    CopyPhotoRegion(pixels.get(), stride, region, sink);
-    return true;
+  if (decoded.width != target.width || decoded.height != target.height) {
+    JpegRowSource rows(d, cmyk);
+    return ResamplePhotoRows(rows, decoded, target, region, sink);
   }
-  return ResamplePhotoRegion(pixels.get(), decoded, stride, target, region, sink);
+  // Already the drawn size: rows above the region are skipped, the region's rows copied, and
+  // nothing below it is decoded. Rows as wide as the sink go straight into it.
+  const bool direct = region.left == 0 && region.width == decoded.width;
+  std::vector<uint32_t> scratch(direct ? 0 : size_t(decoded.width));
+  for (int64_t y = 0; y < region.top; ++y) {
+    if (!TryReadRows(d, scratch.empty() ? sink.pixels : scratch.data(), 0, 1)) return false;
+  }
+  for (int y = 0; y < region.height; ++y) {
+    uint32_t* out = sink.Row(y);
+    if (direct) {
+      if (!TryReadRows(d, out, 0, 1)) return false;
+    } else {
+      if (!TryReadRows(d, scratch.data(), 0, 1)) return false;
+      std::copy_n(scratch.data() + region.left, region.width, out);
+    }
+    if (cmyk) CmykToBgrx(out, 0, region.width, 1, d.info.saw_Adobe_marker);
+    for (int x = 0; x < region.width; ++x) out[x] &= 0x00FFFFFFu;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodePhotoRegion(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion region, const PixelSink& sink,
+                       const PhotoLimits& limits) {
+  try {
+    return Decode(jpeg, target, region, sink, limits);
+  } catch (const std::bad_alloc&) {
+    return false;  // a photo too large for the memory left is no picture either
+  }
 }
 
 std::optional<Frame> DecodePhoto(std::span<const uint8_t> jpeg, int width, int height, const PhotoLimits& limits) {

@@ -29,16 +29,19 @@ struct PhotoLimits {
 // only when decoded.
 std::optional<PhotoSize> ProbeJpegSize(std::span<const uint8_t> jpeg);
 
-// The DCT scale scaleNumerator / 8 (1 to 16) and the size libjpeg-turbo decodes to with it.
+// The DCT scale scaleNumerator / 8 and the size libjpeg-turbo decodes to with it.
 struct DctScale {
   int scaleNumerator = 8;
   PhotoSize decodedSize;
   friend bool operator==(const DctScale&, const DctScale&) = default;
 };
 
-// The smallest scale whose decoded size is at least `target` in both axes; when even 16/8 falls
-// short, 16/8. A decoded size past the limits steps the scale down until it fits (the resampler
-// then enlarges the rest of the way); nullopt when not even 1/8 fits.
+// The smallest scale from 1/8 to 8/8 whose decoded size is at least `target` in both axes; 8/8
+// when the photo is to be enlarged. libjpeg-turbo could enlarge up to 16/8 in the DCT too, but
+// those scales have no SIMD code (a 1024 x 768 photo takes four times as long at 12/8 as at 8/8)
+// and scale each 8 x 8 block on its own, so the resampler enlarges instead. A decoded size past
+// the pixel limit steps the scale down until it fits (the resampler then enlarges the rest of the
+// way); nullopt when not even 1/8 fits.
 std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, const PhotoLimits& limits = {});
 
 // Decodes `jpeg` at `target` size and writes the part `region` of it into `sink` (the region's

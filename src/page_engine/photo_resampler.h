@@ -1,5 +1,8 @@
 #pragma once
-// Scales a decoded photo to the size it is drawn at, producing only the visible part of it.
+// Scales a decoded photo to the size it is drawn at with a Catmull-Rom (bicubic) filter, widened
+// when reducing so that every source pixel counts. Rows stream in from the decoder and only the
+// visible part of the result is produced, straight into the frame: no full-size copy of the photo
+// is ever held. Fixed point, with a scalar reference and an SSE2 path that gives the same bits.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,20 +10,30 @@
 
 namespace page_engine {
 
-// The largest target side the resampler takes: beyond it its single-precision coordinates
-// would lose whole pixels.
+// The largest target side the resampler takes, so that its double-precision coordinates stay
+// exact to far below a pixel.
 constexpr int64_t kMaxTargetSide = int64_t(1) << 24;
 
-// Scales `source` (sourceSize, `sourceStride` pixels a row, 4 bytes a pixel in B, G, R, X order)
-// to `target` and writes the part `region` of the result into `sink`, whose size must be the
-// region's. Filters: Catmull-Rom when enlarging, Mitchell when reducing (sharp, without ringing
-// worth seeing). The fourth byte of every written pixel is 0. False when the region lies outside
-// the target, the target is larger than kMaxTargetSide, or working memory is not available;
-// the sink is then left undefined.
-bool ResamplePhotoRegion(const uint32_t* source, PhotoSize sourceSize, size_t sourceStride, TargetSize target,
-                         TargetRegion region, const PixelSink& sink);
+// Where the photo's rows come from, top to bottom.
+class PhotoRowSource {
+ public:
+  virtual ~PhotoRowSource() = default;
+  // Writes the next row (the photo's width in 4-byte B, G, R, X pixels) to `row`; false on failure.
+  virtual bool NextRow(uint32_t* row) = 0;
+};
 
-// Copies the part `region` of an image already at its target size, clearing the fourth byte.
-void CopyPhotoRegion(const uint32_t* source, size_t sourceStride, TargetRegion region, const PixelSink& sink);
+enum class ResampleKernels { Best, Scalar };
+
+// Scales the photo of `sourceSize` delivered by `source` to `target` and writes the part `region`
+// of the result into `sink` (the region's size). The fourth byte of every written pixel is 0.
+// Rows below the region are never asked for. False when the source fails, the region lies
+// outside the target, the target is larger than kMaxTargetSide, or memory runs out; the sink is
+// then undefined.
+bool ResamplePhotoRows(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, TargetRegion region,
+                       const PixelSink& sink, ResampleKernels kernels = ResampleKernels::Best);
+
+// The same from a photo in memory (`sourceStride` pixels a row).
+bool ResamplePhotoRegion(const uint32_t* source, PhotoSize sourceSize, size_t sourceStride, TargetSize target,
+                         TargetRegion region, const PixelSink& sink, ResampleKernels kernels = ResampleKernels::Best);
 
 }  // namespace page_engine

@@ -37,7 +37,7 @@ const FixtureCase kFixtures[] = {
 };
 
 TEST(PhotoDecoder, FixturesAtManySizes) {
-  // Exact, reduced by DCT alone (32x24 = 4/8, 8x6 = 1/8), enlarged by DCT alone (128x96 = 16/8),
+  // Exact, reduced by DCT alone (32x24 = 4/8, 8x6 = 1/8), enlarged by the resampler alone,
   // and every mix of DCT scaling and resampling in between, also with a changed aspect.
   const PhotoSize sizes[] = {{64, 48}, {32, 24}, {8, 6}, {128, 96}, {100, 75}, {17, 13}, {1000, 750}, {90, 30}, {1, 1}};
   for (const FixtureCase& fixture : kFixtures) {
@@ -91,17 +91,17 @@ struct ScaleCase {
 TEST(PhotoDecoder, DctScaleIsTheSmallestAtLeastTheTarget) {
   const ScaleCase cases[] = {
       {{1024, 768}, {1024, 768}, 8, {1024, 768}},
-      {{1024, 768}, {1280, 960}, 10, {1280, 960}},
-      {{1024, 768}, {1440, 1080}, 12, {1536, 1152}},   // 1080 / 768 = 1.41
+      {{1024, 768}, {1280, 960}, 8, {1024, 768}},      // enlarging: the resampler's job
+      {{1024, 768}, {1023, 768}, 8, {1024, 768}},
       {{1024, 768}, {149, 112}, 2, {256, 192}},        // the preview
       {{6000, 4000}, {3240, 2160}, 5, {3750, 2500}},   // 0.54
       {{6000, 4000}, {1620, 1080}, 3, {2250, 1500}},
       {{6000, 4000}, {750, 500}, 1, {750, 500}},
       {{6000, 4000}, {751, 500}, 2, {1500, 1000}},     // one pixel more than 1/8 gives
       {{1001, 1001}, {126, 126}, 1, {126, 126}},       // libjpeg rounds scaled sizes up
-      {{756, 768}, {1008, 1024}, 11, {1040, 1056}},
-      {{36, 28}, {987, 768}, 16, {72, 56}},            // beyond 2x: 16/8 and the resampler does the rest
-      {{1024, 768}, {2000, 10}, 16, {2048, 1536}},     // one axis decides
+      {{6000, 4000}, {5251, 3500}, 8, {6000, 4000}},   // 7/8 gives 5250 wide: one pixel short
+      {{6000, 4000}, {5250, 3500}, 7, {5250, 3500}},
+      {{1024, 768}, {100, 500}, 6, {768, 576}},        // one axis decides
   };
   for (const ScaleCase& c : cases) {
     const auto scale = ChooseDctScale(c.source, c.target);
@@ -113,7 +113,7 @@ TEST(PhotoDecoder, DctScaleIsTheSmallestAtLeastTheTarget) {
 }
 
 TEST(PhotoDecoder, DctScaleStepsDownToStayInsideThePixelLimit) {
-  // 20000 x 15000 to 40000 x 30000 would be 16/8 (1.2 gigapixels); 4/8 is the largest within 100 MP.
+  // 20000 x 15000 at 8/8 is 300 MP; 4/8 is the largest scale within 100 MP.
   const auto scale = ChooseDctScale({20000, 15000}, {40000, 30000});
   ASSERT_TRUE(scale);
   EXPECT_EQ(scale->scaleNumerator, 4);
@@ -140,7 +140,7 @@ PhotoSize LibjpegScaledSize(const std::vector<uint8_t>& bytes, int numerator) {
 
 TEST(PhotoDecoder, DctScaleAgreesWithLibjpeg) {
   const auto bytes = page_test::EncodeJpeg(37, 29, [](int x, int y) { return uint32_t(x * 7 + y * 3) * 0x010101u; });
-  for (int n = 1; n <= 16; ++n) {
+  for (int n = 1; n <= 8; ++n) {
     const PhotoSize expected = LibjpegScaledSize(bytes, n);
     const auto scale = ChooseDctScale({37, 29}, {expected.width, expected.height});
     ASSERT_TRUE(scale);
