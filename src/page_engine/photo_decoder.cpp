@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <iterator>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <new>
 #include <vector>
@@ -163,19 +164,20 @@ std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, cons
     // libjpeg rounds scaled sizes up.
     return PhotoSize{int((int64_t(source.width) * numerator + 7) / 8), int((int64_t(source.height) * numerator + 7) / 8)};
   };
-  int numerator = 8;
-  for (int n = 1; n <= 8; ++n) {
-    const PhotoSize size = decodedAt(n);
-    if (size.width >= target.width && size.height >= target.height) {
-      numerator = n;
+  static constexpr int kFastNumerators[] = {1, 2, 4, 8};
+  size_t choice = std::size(kFastNumerators) - 1;
+  for (size_t i = 0; i < std::size(kFastNumerators); ++i) {
+    const PhotoSize size = decodedAt(kFastNumerators[i]);
+    if (int64_t(size.width) * 8 >= target.width * 7 && int64_t(size.height) * 8 >= target.height * 7) {
+      choice = i;
       break;
     }
   }
-  for (; numerator >= 1; --numerator) {
-    const PhotoSize size = decodedAt(numerator);
-    if (uint64_t(size.width) * uint64_t(size.height) <= limits.maxPixels) return DctScale{numerator, size};
+  for (;; --choice) {
+    const PhotoSize size = decodedAt(kFastNumerators[choice]);
+    if (uint64_t(size.width) * uint64_t(size.height) <= limits.maxPixels) return DctScale{kFastNumerators[choice], size};
+    if (choice == 0) return std::nullopt;
   }
-  return std::nullopt;
 }
 
 namespace {

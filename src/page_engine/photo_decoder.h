@@ -36,12 +36,14 @@ struct DctScale {
   friend bool operator==(const DctScale&, const DctScale&) = default;
 };
 
-// The smallest scale from 1/8 to 8/8 whose decoded size is at least `target` in both axes; 8/8
-// when the photo is to be enlarged. libjpeg-turbo could enlarge up to 16/8 in the DCT too, but
-// those scales have no SIMD code (a 1024 x 768 photo takes four times as long at 12/8 as at 8/8)
-// and scale each 8 x 8 block on its own, so the resampler enlarges instead. A decoded size past
-// the pixel limit steps the scale down until it fits (the resampler then enlarges the rest of the
-// way); nullopt when not even 1/8 fits.
+// libjpeg-turbo decodes fast (with SIMD) at 1/8, 2/8, 4/8 and 8/8 only; the other scales run plain C
+// and are slower than 8/8 itself (a 6000 x 4000 photo: 5/8 takes 1.4 times as long as 8/8, 4/8 0.8
+// times), and 9/8 to 16/8 enlarge each 8 x 8 block on its own at four times the cost. So the scale is
+// the smallest of the fast ones whose decoded size is at least 7/8 of `target` in both axes, or 8/8:
+// the resampler takes it the rest of the way, enlarging by at most 8/7 where it does not reduce
+// (detail lost to that is below what a screen of that size shows). A decoded size past the pixel
+// limit steps the scale down until it fits (the resampler then enlarges further); nullopt when not
+// even 1/8 fits.
 std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, const PhotoLimits& limits = {});
 
 // Decodes `jpeg` at `target` size and writes the part `region` of it into `sink` (the region's

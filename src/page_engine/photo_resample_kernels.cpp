@@ -39,8 +39,13 @@ void ResampleRowScalar(const uint32_t* row, const ResampleTaps& taps, int count,
   }
 }
 
+void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int begin, int end,
+                                uint32_t* out) {
+  for (int x = begin; x < end; ++x) out[x] = ColumnPixel(rows, weights, tapCount, x);
+}
+
 void ResampleColumnsScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out) {
-  for (int x = 0; x < width; ++x) out[x] = ColumnPixel(rows, weights, tapCount, x);
+  ResampleColumnsRangeScalar(rows, weights, tapCount, 0, width, out);
 }
 
 #if defined(__SSE2__)
@@ -115,7 +120,7 @@ void ResampleColumnsSse2(const uint32_t* const* rows, const int16_t* weights, in
     const __m128i second = _mm_packs_epi32(_mm_srai_epi32(sum2, kWeightBits), _mm_srai_epi32(sum3, kWeightBits));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(_mm_packus_epi16(first, second), colourMask));
   }
-  for (; x < width; ++x) out[x] = ColumnPixel(rows, weights, tapCount, x);
+  ResampleColumnsRangeScalar(rows, weights, tapCount, x, width, out);
 }
 
 #else

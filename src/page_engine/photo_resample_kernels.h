@@ -1,7 +1,8 @@
 #pragma once
 // The two inner loops of the photo resampler, in fixed point: weights are 16-bit with 14
 // fractional bits and sum to exactly 1 << 14 for every output pixel, so flat colour stays exact.
-// The scalar loops are the reference; the SSE2 ones must give the same bits.
+// The scalar loops are the reference; the SSE2 and AVX2 ones must give the same bits. AVX2 is
+// chosen at run time: the program runs on any x86-64 processor.
 #include <cstddef>
 #include <cstdint>
 
@@ -28,8 +29,16 @@ void ResampleRowSse2(const uint32_t* row, const ResampleTaps& taps, int count, u
 // with the fourth byte of every result cleared.
 void ResampleColumnsScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out);
 void ResampleColumnsSse2(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out);
+// The scalar loop for the columns begin .. end - 1 only: the SIMD loops' remainder.
+void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int begin, int end,
+                                uint32_t* out);
+
+void ResampleRowAvx2(const uint32_t* row, const ResampleTaps& taps, int count, uint32_t* out);
+void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out);
 
 // Whether this build has the SSE2 loops (every x86-64 build does).
 bool HaveSse2Kernels();
+// Whether the AVX2 loops exist in this build and the processor (and system) can run them.
+bool HaveAvx2Kernels();
 
 }  // namespace page_engine

@@ -108,9 +108,15 @@ bool Resample(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, T
   }
   if (sink.width != region.width || sink.height != region.height) return false;
 
-  const bool fast = kernels == ResampleKernels::Best && HaveSse2Kernels();
-  const auto resampleRow = fast ? ResampleRowSse2 : ResampleRowScalar;
-  const auto resampleColumns = fast ? ResampleColumnsSse2 : ResampleColumnsScalar;
+  auto resampleRow = ResampleRowScalar;
+  auto resampleColumns = ResampleColumnsScalar;
+  if (kernels == ResampleKernels::Best && HaveAvx2Kernels()) {
+    resampleRow = ResampleRowAvx2;
+    resampleColumns = ResampleColumnsAvx2;
+  } else if (kernels != ResampleKernels::Scalar && HaveSse2Kernels()) {
+    resampleRow = ResampleRowSse2;
+    resampleColumns = ResampleColumnsSse2;
+  }
 
   const AxisTaps horizontal = BuildTaps(sourceSize.width, target.width, region.left, region.width);
   const AxisTaps vertical = BuildTaps(sourceSize.height, target.height, region.top, region.height);

@@ -2,7 +2,7 @@
 // Scales a decoded photo to the size it is drawn at with a Catmull-Rom (bicubic) filter, widened
 // when reducing so that every source pixel counts. Rows stream in from the decoder and only the
 // visible part of the result is produced, straight into the frame: no full-size copy of the photo
-// is ever held. Fixed point, with a scalar reference and an SSE2 path that gives the same bits.
+// is ever held. Fixed point, with a scalar reference and SSE2 and AVX2 paths that give the same bits.
 #include <cstddef>
 #include <cstdint>
 
@@ -22,7 +22,8 @@ class PhotoRowSource {
   virtual bool NextRow(uint32_t* row) = 0;
 };
 
-enum class ResampleKernels { Best, Scalar };
+// Best: AVX2 where the processor has it, else SSE2. The others are for tests and measurements.
+enum class ResampleKernels { Best, Scalar, Sse2 };
 
 // Scales the photo of `sourceSize` delivered by `source` to `target` and writes the part `region`
 // of the result into `sink` (the region's size). The fourth byte of every written pixel is 0.

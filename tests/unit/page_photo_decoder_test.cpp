@@ -88,20 +88,21 @@ struct ScaleCase {
   PhotoSize decoded;
 };
 
-TEST(PhotoDecoder, DctScaleIsTheSmallestAtLeastTheTarget) {
+TEST(PhotoDecoder, DctScaleIsTheSmallestFastOneNearTheTarget) {
   const ScaleCase cases[] = {
       {{1024, 768}, {1024, 768}, 8, {1024, 768}},
-      {{1024, 768}, {1280, 960}, 8, {1024, 768}},      // enlarging: the resampler's job
+      {{1024, 768}, {1440, 1080}, 8, {1024, 768}},     // enlarging: the resampler's job
       {{1024, 768}, {1023, 768}, 8, {1024, 768}},
       {{1024, 768}, {149, 112}, 2, {256, 192}},        // the preview
-      {{6000, 4000}, {3240, 2160}, 5, {3750, 2500}},   // 0.54
-      {{6000, 4000}, {1620, 1080}, 3, {2250, 1500}},
+      {{6000, 4000}, {3240, 2160}, 4, {3000, 2000}},   // a 4K screen: 4/8, enlarged by 1.08
+      {{6000, 4000}, {3428, 2285}, 4, {3000, 2000}},   // 3000 is still 7/8 of 3428 ...
+      {{6000, 4000}, {3429, 2285}, 8, {6000, 4000}},   // ... but not of 3429
+      {{6000, 4000}, {3428, 2286}, 8, {6000, 4000}},   // either axis can decide
+      {{6000, 4000}, {1620, 1080}, 2, {1500, 1000}},
       {{6000, 4000}, {750, 500}, 1, {750, 500}},
-      {{6000, 4000}, {751, 500}, 2, {1500, 1000}},     // one pixel more than 1/8 gives
+      {{6000, 4000}, {5250, 3500}, 8, {6000, 4000}},   // 5/8 .. 7/8 would fit but are slow
       {{1001, 1001}, {126, 126}, 1, {126, 126}},       // libjpeg rounds scaled sizes up
-      {{6000, 4000}, {5251, 3500}, 8, {6000, 4000}},   // 7/8 gives 5250 wide: one pixel short
-      {{6000, 4000}, {5250, 3500}, 7, {5250, 3500}},
-      {{1024, 768}, {100, 500}, 6, {768, 576}},        // one axis decides
+      {{36, 28}, {987, 768}, 8, {36, 28}},
   };
   for (const ScaleCase& c : cases) {
     const auto scale = ChooseDctScale(c.source, c.target);
@@ -140,7 +141,7 @@ PhotoSize LibjpegScaledSize(const std::vector<uint8_t>& bytes, int numerator) {
 
 TEST(PhotoDecoder, DctScaleAgreesWithLibjpeg) {
   const auto bytes = page_test::EncodeJpeg(37, 29, [](int x, int y) { return uint32_t(x * 7 + y * 3) * 0x010101u; });
-  for (int n = 1; n <= 8; ++n) {
+  for (int n : {1, 2, 4, 8}) {
     const PhotoSize expected = LibjpegScaledSize(bytes, n);
     const auto scale = ChooseDctScale({37, 29}, {expected.width, expected.height});
     ASSERT_TRUE(scale);

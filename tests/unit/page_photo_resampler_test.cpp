@@ -62,15 +62,16 @@ const ResampleCase kCases[] = {
     {{640, 480}, {10, 1000}, {0, 0, 10, 1000}},
 };
 
-TEST(PhotoResampler, Sse2MatchesTheScalarReferenceBitForBit) {
+TEST(PhotoResampler, SimdMatchesTheScalarReferenceBitForBit) {
   if (!HaveSse2Kernels()) GTEST_SKIP() << "no SSE2 in this build";
   uint32_t seed = 1;
   for (const ResampleCase& c : kCases) {
     const auto source = RandomImage(c.source, seed++);
-    const auto fast = Resample(source, c.source, c.target, c.region, ResampleKernels::Best);
     const auto reference = Resample(source, c.source, c.target, c.region, ResampleKernels::Scalar);
-    EXPECT_EQ(fast, reference) << c.source.width << "x" << c.source.height << " to " << c.target.width << "x"
-                               << c.target.height;
+    EXPECT_EQ(Resample(source, c.source, c.target, c.region, ResampleKernels::Sse2), reference)
+        << "SSE2, " << c.source.width << "x" << c.source.height << " to " << c.target.width << "x" << c.target.height;
+    EXPECT_EQ(Resample(source, c.source, c.target, c.region, ResampleKernels::Best), reference)
+        << "best, " << c.source.width << "x" << c.source.height << " to " << c.target.width << "x" << c.target.height;
   }
 }
 
@@ -78,7 +79,7 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
   if (!HaveSse2Kernels()) GTEST_SKIP() << "no SSE2 in this build";
   std::mt19937 random(7);
   for (int tapCount = 2; tapCount <= 12; tapCount += 2) {
-    for (int width = 1; width <= 19; ++width) {
+    for (int width = 1; width <= 37; ++width) {
       std::vector<uint32_t> row(size_t(width + tapCount + 8));
       for (uint32_t& p : row) p = random();
       std::vector<int32_t> first(static_cast<size_t>(width));
@@ -87,9 +88,13 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
       for (int16_t& w : weights) w = int16_t(int(random() % 24000) - 6000);  // overshooting sums clamp
       const ResampleTaps taps{first.data(), weights.data(), tapCount};
       std::vector<uint32_t> fast(static_cast<size_t>(width)), reference(static_cast<size_t>(width));
-      ResampleRowSse2(row.data(), taps, width, fast.data());
       ResampleRowScalar(row.data(), taps, width, reference.data());
-      EXPECT_EQ(fast, reference) << "row, " << tapCount << " taps, " << width << " wide";
+      ResampleRowSse2(row.data(), taps, width, fast.data());
+      EXPECT_EQ(fast, reference) << "SSE2 row, " << tapCount << " taps, " << width << " wide";
+      if (HaveAvx2Kernels()) {
+        ResampleRowAvx2(row.data(), taps, width, fast.data());
+        EXPECT_EQ(fast, reference) << "AVX2 row, " << tapCount << " taps, " << width << " wide";
+      }
 
       std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(tapCount), std::vector<uint32_t>(static_cast<size_t>(width)));
       std::vector<const uint32_t*> pointers;
@@ -97,9 +102,13 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
         for (uint32_t& p : r) p = random();
         pointers.push_back(r.data());
       }
-      ResampleColumnsSse2(pointers.data(), weights.data(), tapCount, width, fast.data());
       ResampleColumnsScalar(pointers.data(), weights.data(), tapCount, width, reference.data());
-      EXPECT_EQ(fast, reference) << "columns, " << tapCount << " taps, " << width << " wide";
+      ResampleColumnsSse2(pointers.data(), weights.data(), tapCount, width, fast.data());
+      EXPECT_EQ(fast, reference) << "SSE2 columns, " << tapCount << " taps, " << width << " wide";
+      if (HaveAvx2Kernels()) {
+        ResampleColumnsAvx2(pointers.data(), weights.data(), tapCount, width, fast.data());
+        EXPECT_EQ(fast, reference) << "AVX2 columns, " << tapCount << " taps, " << width << " wide";
+      }
     }
   }
 }
