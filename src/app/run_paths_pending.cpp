@@ -2,7 +2,6 @@
 // definition here as soon as its real run path lands (password change, slideshow, settings dialog),
 // and this file with the last of them.
 
-#include "config/run_config.h"
 #include "saver_host/host_services.h"
 #include "slideshow/run_saver.h"
 
@@ -13,7 +12,3 @@ void ChangeSaverPassword() {}
 namespace slideshow {
 void RunSaver() {}
 }  // namespace slideshow
-
-namespace config {
-void RunConfig() {}
-}  // namespace config
