@@ -34,7 +34,12 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  quoted += Escaped(text);
+  quoted += '"';
+  return quoted;
+}
 
 std::string ClassOf(HWND window) {
   char name[256] = {};
@@ -54,8 +59,10 @@ std::string TextOf(HWND window) {
 std::string Handle(HWND window) { return std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(window))); }
 
 std::string Rect(const RECT& rect) {
-  return "[" + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right - rect.left) +
-         "," + std::to_string(rect.bottom - rect.top) + "]";
+  char buffer[64];
+  snprintf(buffer, sizeof buffer, "[%ld,%ld,%ld,%ld]", rect.left, rect.top, rect.right - rect.left,
+           rect.bottom - rect.top);
+  return buffer;
 }
 
 RECT PlaceInParent(HWND window) {
