@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "command_line_printable.h"
-
 #include <string>
 #include <vector>
 
+#include "command_line_printable.h"
 #include "saver_host/command_line_split.h"
 
 namespace saver_host {

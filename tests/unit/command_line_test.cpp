@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "command_line_printable.h"
-
 #include <cstdint>
 #include <string>
 
+#include "command_line_printable.h"
 #include "saver_host/command_line.h"
 
 namespace saver_host {
