@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "config/run_config.h"
 #include "slideshow/win/web_browser_factory.h"
 
 namespace slideshow {
@@ -34,7 +33,3 @@ class PendingBrowser : public page_engine::WebBrowser {
 std::unique_ptr<page_engine::WebBrowser> MakeWebBrowser1(HWND) { return std::make_unique<PendingBrowser>(); }
 
 }  // namespace slideshow
-
-namespace config {
-void RunConfig() {}
-}  // namespace config
