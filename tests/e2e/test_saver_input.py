@@ -24,6 +24,7 @@ class RunningSaver(SaverTestCase):
         self.assertFalse(h.cursor()["showing"], "the cursor is hidden")
         self.assertTrue(h.saver_running_flag(), "the system is told a saver runs")
         self.assert_settings_changed_for_the_run()
+        h.screenshot().save("saver_running")
 
         # Both files exist once the first slide has been written, about 2 s after the start.
         run_files = h.wait_until(lambda: (lambda f: f if len(f) == 2 else None)(self.new_temp_files(before)),
