@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <iterator>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <iterator>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -17,9 +17,9 @@
 
 // libjpeg reports errors through a callback that must not return. It leaves by longjmp to the
 // setjmp of the function that called into the library. Those functions (the Try... ones below)
-// own nothing with a destructor and touch no local after their setjmp, so the jump skips no
-// clean-up; everything that needs releasing lives in JpegDecompressor, whose destructor runs
-// on every path.
+// own nothing with a destructor and read no local after a jump, so the jump skips no clean-up;
+// everything that needs releasing lives in JpegDecompressor, whose destructor runs on every path.
+// Only the thread that decodes ever calls into libjpeg.
 
 namespace page_engine {
 namespace {
@@ -78,8 +78,8 @@ class JpegDecompressor {
 
 bool TryReadHeader(JpegDecompressor& d, std::span<const uint8_t> jpeg) {
   if (setjmp(d.error.jump)) return false;
+  d.created = true;  // destroying a half-created (zeroed) struct is safe, leaking it is not
   jpeg_create_decompress(&d.info);
-  d.created = true;
   d.info.progress = &d.guard.pub;
   jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&d.info, TRUE);
