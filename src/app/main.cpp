@@ -15,8 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       saver_host::ChangeSaverPassword();
       break;
     case RunPath::Saver:
-      slideshow::RunSaver();
-      break;
+      return slideshow::RunSaver();
     case RunPath::Config:
       config::RunConfig();
       break;

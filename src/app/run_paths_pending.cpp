@@ -2,13 +2,34 @@
 // definition here as soon as its real run path lands (password change, slideshow, settings dialog),
 // and this file with the last of them.
 
-#include "saver_host/host_services.h"
-#include "slideshow/run_saver.h"
+#include <memory>
 
-namespace saver_host {
-void ChangeSaverPassword() {}
-}  // namespace saver_host
+#include "slideshow/win/web_browser_factory.h"
 
 namespace slideshow {
-void RunSaver() {}
+namespace {
+
+// Until the page engine's control lands: takes the pages and shows nothing (the window stays black).
+class PendingBrowser : public page_engine::WebBrowser {
+ public:
+  void Navigate(const std::string&) override {}
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  void SetBounds(int left, int top, int width, int height) override {
+    left_ = left, top_ = top, width_ = width, height_ = height;
+  }
+  int Left() const override { return left_; }
+  int Top() const override { return top_; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+ private:
+  bool visible_ = true;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<page_engine::WebBrowser> MakeWebBrowser1(HWND) { return std::make_unique<PendingBrowser>(); }
+
 }  // namespace slideshow

@@ -4,6 +4,7 @@
 namespace slideshow {
 
 // Shows the slideshow full screen (rmSaver) or inside HostWindow (rmPreview) until the run ends.
-void RunSaver();
+// Returns the process's exit code: 0, or 1 when a preview has no window to live in.
+int RunSaver();
 
 }  // namespace slideshow

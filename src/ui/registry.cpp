@@ -39,6 +39,13 @@ bool Registry::ValueExists(const std::string& name) const {
   return RegQueryValueExA(key_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
+std::optional<DWORD> Registry::ValueType(const std::string& name) const {
+  if (!key_) return std::nullopt;
+  DWORD type = REG_NONE;
+  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) return std::nullopt;
+  return type;
+}
+
 int32_t Registry::ReadInteger(const std::string& name) const {
   DWORD type = 0;
   DWORD value = 0;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/win_handles.h"
@@ -27,6 +28,8 @@ class Registry {
 
   // False also when no key is open. "" names the key's default value.
   bool ValueExists(const std::string& name) const;
+  // The value's registry type (REG_SZ, REG_DWORD ...); nothing when it or the key does not exist.
+  std::optional<DWORD> ValueType(const std::string& name) const;
 
   int32_t ReadInteger(const std::string& name) const;
   void WriteInteger(const std::string& name, int32_t value);

@@ -1,0 +1,212 @@
+// Navigation to the first frame: LoadPage from the page file to the painted frame, for the show's
+// usual photo on a full-HD screen and a large camera photo on a 4K screen. The photos are made at
+// start-up (synthetic but photo-like: smooth light, texture, fine noise) and written into a
+// temporary folder with the show's page text beside them. The parts are measured too, so a miss
+// of a bar shows where the time goes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "page_engine/page_loader.h"
+#include "page_engine/photo_decoder.h"
+#include "page_engine/photo_resampler.h"
+
+namespace {
+
+using namespace page_engine;
+
+std::vector<uint8_t> EncodePhotoLike(int width, int height, bool progressive) {
+  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> noise(-6, 6);
+  for (int y = 0; y < height; ++y) {
+    const double v = double(y) / height;
+    for (int x = 0; x < width; ++x) {
+      const double u = double(x) / width;
+      // A sky-to-ground gradient, a few soft shapes and some texture.
+      const double shape = 0.5 + 0.5 * std::sin(u * 9.0 + std::cos(v * 7.0) * 2.0) * std::cos(v * 5.0 - u * 3.0);
+      const double texture = 0.08 * std::sin(x * 0.9) * std::sin(y * 1.3);
+      const double light = 1.0 - 0.5 * v;
+      uint8_t* p = rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+      const int n = noise(random);
+      p[0] = uint8_t(std::clamp(int(255 * light * (0.35 + 0.5 * shape + texture)) + n, 0, 255));
+      p[1] = uint8_t(std::clamp(int(255 * light * (0.45 + 0.35 * (1 - shape) + texture)) + n, 0, 255));
+      p[2] = uint8_t(std::clamp(int(255 * (0.3 + 0.6 * (1 - v)) * (0.7 + texture)) + n, 0, 255));
+    }
+  }
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);  // 4:2:0, as cameras write
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = rgb.data() + size_t(info.next_scanline) * size_t(width) * 3;
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<uint8_t> bytes(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
+std::string SlidePage(int width, int height, const std::string& photoPath, bool fillHeight) {
+  return "<html><head><meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=7)></head>"
+         "<body oncontextmenu=\"return false;\" style=\"margin-top:0;margin-left:0;margin-bottom:0;margin-right:0\" "
+         "bgcolor=\"#000000\"><table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" width=\"" +
+         std::to_string(width + 1) + "\" height=\"" + std::to_string(height + 1) +
+         "\" style=\"overflow:hidden\"><tr><td width=\"" + std::to_string(width) + "\" height=\"" +
+         std::to_string(height) + "\" style=\"overflow:hidden\"><div align=\"center\" style=\"overflow:hidden\">" +
+         "<img src=\"" + photoPath + "\" " + (fillHeight ? "height=\"100%\"" : "width=\"100%\"") +
+         "></div></td></tr></table></body></html>";
+}
+
+struct Scenario {
+  std::string pagePath;
+  std::vector<uint8_t> photo;
+  int windowWidth, windowHeight;
+  int photoWidth, photoHeight;
+};
+
+class Workspace {
+ public:
+  Workspace() {
+    dir_ = std::filesystem::temp_directory_path() / ("dusk_page_bench_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+  }
+  ~Workspace() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  Scenario Make(const std::string& name, int photoWidth, int photoHeight, bool progressive, int windowWidth,
+                int windowHeight) {
+    Scenario s{(dir_ / (name + ".htm")).string(), EncodePhotoLike(photoWidth, photoHeight, progressive),
+               windowWidth, windowHeight, photoWidth, photoHeight};
+    const std::string photoPath = (dir_ / (name + ".jpg")).string();
+    std::ofstream(photoPath, std::ios::binary).write(reinterpret_cast<const char*>(s.photo.data()),
+                                                     std::streamsize(s.photo.size()));
+    const double scaled = std::nearbyint(double(windowHeight) / photoHeight * photoWidth);
+    std::ofstream(s.pagePath, std::ios::binary) << SlidePage(windowWidth, windowHeight, photoPath, windowWidth > scaled);
+    return s;
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+Workspace& Files() {
+  static Workspace workspace;
+  return workspace;
+}
+const Scenario& FullHd() {
+  static const Scenario s = Files().Make("fullhd", 1024, 768, false, 1920, 1080);
+  return s;
+}
+const Scenario& FullHdProgressive() {
+  static const Scenario s = Files().Make("fullhd_progressive", 1024, 768, true, 1920, 1080);
+  return s;
+}
+const Scenario& Uhd() {
+  static const Scenario s = Files().Make("uhd", 6000, 4000, false, 3840, 2160);
+  return s;
+}
+
+// The drawn size of the photo: the show's fit test decides which side fills the window.
+TargetSize DrawnSize(const Scenario& s) {
+  const double scaled = std::nearbyint(double(s.windowHeight) / s.photoHeight * s.photoWidth);
+  if (s.windowWidth > scaled) {
+    return {(2 * int64_t(s.windowHeight) * s.photoWidth + s.photoHeight) / (2 * s.photoHeight), s.windowHeight};
+  }
+  return {s.windowWidth, (2 * int64_t(s.windowWidth) * s.photoHeight + s.photoWidth) / (2 * s.photoWidth)};
+}
+
+void LoadPageBench(benchmark::State& state, const Scenario& s) {
+  for (auto _ : state) {
+    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight);
+    benchmark::DoNotOptimize(page.frame.pixels.data());
+  }
+}
+
+// Only the decoding at the chosen DCT scale, no resampling.
+void DecodeAtDctScaleBench(benchmark::State& state, const Scenario& s) {
+  const auto scale = ChooseDctScale({s.photoWidth, s.photoHeight}, DrawnSize(s));
+  state.SetLabel(std::to_string(scale->scaleNumerator) + "/8 -> " + std::to_string(scale->decodedSize.width) + "x" +
+                 std::to_string(scale->decodedSize.height));
+  for (auto _ : state) {
+    auto frame = DecodePhoto(s.photo, scale->decodedSize.width, scale->decodedSize.height);
+    benchmark::DoNotOptimize(frame->pixels.data());
+  }
+}
+
+// Only the resampling from the DCT-scaled size to the drawn size.
+void ResampleBench(benchmark::State& state, const Scenario& s) {
+  const TargetSize drawn = DrawnSize(s);
+  const auto scale = ChooseDctScale({s.photoWidth, s.photoHeight}, drawn);
+  const auto decoded = DecodePhoto(s.photo, scale->decodedSize.width, scale->decodedSize.height);
+  Frame out(int(drawn.width), int(drawn.height));
+  const PixelSink sink{out.pixels.data(), out.width, out.height, size_t(out.width)};
+  state.SetLabel(std::to_string(decoded->width) + "x" + std::to_string(decoded->height) + " -> " +
+                 std::to_string(out.width) + "x" + std::to_string(out.height));
+  for (auto _ : state) {
+    ResamplePhotoRegion(decoded->pixels.data(), {decoded->width, decoded->height}, size_t(decoded->width), drawn,
+                        {0, 0, out.width, out.height}, sink);
+    benchmark::DoNotOptimize(out.pixels.data());
+  }
+}
+
+// The floor: a frame of the window's size filled with one colour.
+void FillFrameBench(benchmark::State& state, const Scenario& s) {
+  for (auto _ : state) {
+    Frame frame(s.windowWidth, s.windowHeight, 0);
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+}
+
+void Register() {
+  const struct {
+    const char* name;
+    const Scenario& (*scenario)();
+  } scenarios[] = {
+      {"1024x768_into_1920x1080", FullHd},
+      {"1024x768_progressive_into_1920x1080", FullHdProgressive},
+      {"6000x4000_into_3840x2160", Uhd},
+  };
+  for (const auto& sc : scenarios) {
+    const Scenario& s = sc.scenario();
+    const std::string name = sc.name;
+    benchmark::RegisterBenchmark(("LoadPage/" + name).c_str(), LoadPageBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("DecodeAtDctScale/" + name).c_str(), DecodeAtDctScaleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("Resample/" + name).c_str(), ResampleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("FillFrame/" + name).c_str(), FillFrameBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,35 @@
+#include "page_engine/page_file.h"
+
+#include <fstream>
+
+namespace page_engine {
+
+std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path, size_t maxBytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  // The size is a hint only (the file may change meanwhile); reading stops at the real end.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (!in) return std::nullopt;
+  if (size > 0 && uint64_t(size) > maxBytes) return std::nullopt;
+  if (size > 0) bytes.reserve(size_t(size));
+  constexpr size_t kChunk = 64 * 1024;
+  for (;;) {
+    const size_t have = bytes.size();
+    if (have > maxBytes) return std::nullopt;
+    const size_t want = std::min(kChunk, maxBytes + 1 - have);
+    bytes.resize(have + want);
+    in.read(reinterpret_cast<char*>(bytes.data() + have), std::streamsize(want));
+    const size_t got = size_t(in.gcount());
+    bytes.resize(have + got);
+    if (in.bad()) return std::nullopt;
+    if (in.eof()) break;
+    if (!in) return std::nullopt;
+  }
+  if (bytes.size() > maxBytes) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace page_engine

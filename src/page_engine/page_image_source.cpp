@@ -1,0 +1,129 @@
+#include "page_engine/page_image_source.h"
+
+#include <array>
+
+#include "page_engine/page_html_scanner.h"
+
+namespace page_engine {
+namespace {
+
+constexpr size_t kMaxPathLength = 32767;  // the longest path Windows accepts at all
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsUrlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsUrlSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsUrlSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The scheme of a URL ("http" in "http://x"), empty when there is none. One letter before the
+// colon is a drive letter, as the browser reads "C:\x".
+std::string_view Scheme(std::string_view s) {
+  if (s.empty() || !IsLetter(s[0])) return {};
+  size_t i = 1;
+  while (i < s.size() && (IsLetter(s[i]) || IsDigit(s[i]) || s[i] == '+' || s[i] == '-' || s[i] == '.')) ++i;
+  if (i < 2 || i >= s.size() || s[i] != ':') return {};
+  return s.substr(0, i);
+}
+
+bool HasDrive(std::string_view p) { return p.size() >= 2 && IsLetter(p[0]) && (p[1] == ':' || p[1] == '|'); }
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+      out.push_back(char(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+// CON, NUL, COM1 ... name devices in every folder, with any extension ("nul.jpg" too).
+bool IsDeviceName(std::string_view component) {
+  const size_t dot = component.find('.');
+  std::string_view stem = component.substr(0, dot);
+  while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.remove_suffix(1);
+  static constexpr std::array<std::string_view, 8> kFixed = {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$", "config$"};
+  for (std::string_view name : kFixed) {
+    if (EqualsIgnoreCase(stem, name)) return true;
+  }
+  if (stem.size() == 4 && IsDigit(stem[3]) && stem[3] != '0' &&
+      (EqualsIgnoreCase(stem.substr(0, 3), "com") || EqualsIgnoreCase(stem.substr(0, 3), "lpt"))) {
+    return true;
+  }
+  return false;
+}
+
+// The checks every accepted path passes, whichever way it was written.
+std::optional<std::string> CheckedLocalPath(std::string path) {
+  if (path.empty() || path.size() > kMaxPathLength) return std::nullopt;
+  if (path.find('\0') != std::string::npos) return std::nullopt;
+  const bool driveAbsolute = HasDrive(path) && path[1] == ':' && path.size() > 2 && IsSeparator(path[2]);
+  const bool posixAbsolute = path[0] == '/' && !(path.size() > 1 && IsSeparator(path[1]));
+  if (!driveAbsolute && !posixAbsolute) return std::nullopt;  // relative, UNC or device path
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (IsDeviceName(std::string_view(path).substr(start, end - start))) return std::nullopt;
+    start = end + 1;
+  }
+  return path;
+}
+
+std::optional<std::string> PathFromFileUrl(std::string_view rest) {
+  // Query and fragment are no part of the file's name.
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::string_view pathPart = rest;
+  if (rest.size() >= 2 && IsSeparator(rest[0]) && IsSeparator(rest[1])) {
+    const std::string_view afterSlashes = rest.substr(2);
+    const size_t hostEnd = afterSlashes.find_first_of("/\\");
+    const std::string_view host = afterSlashes.substr(0, hostEnd);
+    if (host.empty() || EqualsIgnoreCase(host, "localhost")) {
+      pathPart = hostEnd == std::string_view::npos ? std::string_view{} : afterSlashes.substr(hostEnd);
+    } else if (host.size() == 2 && HasDrive(host)) {
+      pathPart = afterSlashes;  // "file://C:/x", as old browsers wrote it
+    } else {
+      return std::nullopt;  // a host means the network
+    }
+  }
+  std::string path = PercentDecode(pathPart);
+  if (path.size() >= 4 && path[0] == '/' && HasDrive(std::string_view(path).substr(1)) && IsSeparator(path[3])) {
+    path.erase(0, 1);  // "/C:/x" is the drive path "C:/x"
+  }
+  if (HasDrive(path)) {
+    path[1] = ':';  // "C|" is the URL spelling of "C:"
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+  }
+  return CheckedLocalPath(std::move(path));
+}
+
+}  // namespace
+
+std::optional<std::string> LocalImagePath(std::string_view src) {
+  src = Trim(src);
+  if (src.size() > 3 * kMaxPathLength) return std::nullopt;
+  const std::string_view scheme = Scheme(src);
+  if (scheme.empty()) return CheckedLocalPath(std::string(src));
+  if (!EqualsIgnoreCase(scheme, "file")) return std::nullopt;
+  return PathFromFileUrl(src.substr(scheme.size() + 1));
+}
+
+}  // namespace page_engine

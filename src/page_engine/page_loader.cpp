@@ -1,0 +1,32 @@
+#include "page_engine/page_loader.h"
+
+#include <string_view>
+#include <vector>
+
+#include "page_engine/page_file.h"
+#include "page_engine/page_layout.h"
+#include "page_engine/page_parser.h"
+#include "page_engine/page_renderer.h"
+#include "page_engine/photo_decoder.h"
+
+namespace page_engine {
+
+RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight) {
+  const auto pageBytes = ReadLocalFile(pagePath, kMaxPageFileBytes);
+  if (!pageBytes) return RenderedPage{RenderPage(PageLayout{}, {}, viewportWidth, viewportHeight), ExitTransition{}};
+  const ParsedPage page =
+      ParsePage(std::string_view(reinterpret_cast<const char*>(pageBytes->data()), pageBytes->size()));
+
+  std::vector<uint8_t> photo;
+  std::optional<PhotoSize> photoSize;
+  if (page.image) {
+    if (auto bytes = ReadLocalFile(page.image->path, kMaxPhotoFileBytes)) {
+      photo = std::move(*bytes);
+      photoSize = ProbeJpegSize(photo);
+    }
+  }
+  const PageLayout layout = LayOutPage(page, photoSize, viewportWidth, viewportHeight);
+  return RenderedPage{RenderPage(layout, photo, viewportWidth, viewportHeight), page.exit};
+}
+
+}  // namespace page_engine

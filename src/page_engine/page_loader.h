@@ -1,0 +1,27 @@
+#pragma once
+// Navigation's content path: from a page file to the frame that shows it and the transition
+// to play when it is left.
+#include <string>
+
+#include "page_engine/exit_transition.h"
+#include "page_engine/frame.h"
+
+namespace page_engine {
+
+// Page files above this size are not read (the show's pages are well under a kilobyte).
+constexpr size_t kMaxPageFileBytes = 1 << 20;
+// Photo files above this size are not read.
+constexpr size_t kMaxPhotoFileBytes = size_t(64) << 20;
+
+struct RenderedPage {
+  Frame frame;
+  ExitTransition exit;
+};
+
+// Reads the page file now (the show rewrites it later) and the photo it names, lays the page out
+// in a viewport of the given size (the page's origin at the frame's top-left) and paints it.
+// A page file that cannot be read (or is too large) gives a page of the default colour with no
+// transition; a photo that is missing, unreadable or damaged gives the page without it.
+RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight);
+
+}  // namespace page_engine

@@ -1,0 +1,186 @@
+// LoadPage end to end: real page and photo files in a temporary folder, pixels in the frame.
+#include "page_engine/page_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "page_engine/page_file.h"
+#include "page_test_support.h"
+
+namespace page_engine {
+namespace {
+
+using page_test::NearColour;
+using page_test::Quadrants;
+
+constexpr uint32_t kRed = 0xFF0000, kLime = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+class PageLoader : public ::testing::Test {
+ protected:
+  // Writes a quadrant photo and the show's slide page for it; returns the page's path.
+  std::string WriteSlide(int windowWidth, int windowHeight, int photoWidth, int photoHeight, const std::string& meta,
+                         bool progressive = false) {
+    page_test::JpegOptions options;
+    options.progressive = progressive;
+    page_test::WriteFile(photoPath_, page_test::EncodeJpeg(photoWidth, photoHeight,
+                                                          Quadrants(photoWidth, photoHeight, kRed, kLime, kBlue, kWhite),
+                                                          options));
+    const bool byHeight = page_test::FitsByHeight(windowWidth, windowHeight, photoWidth, photoHeight);
+    page_test::WriteFile(pagePath_, page_test::SlidePage(meta, windowWidth, windowHeight, photoPath_, byHeight));
+    return pagePath_;
+  }
+
+  // The photo's four quadrants within [left, left + width) x [top, top + height), black around it.
+  static void ExpectPhotoAt(const Frame& frame, int left, int top, int width, int height) {
+    const int xs[2] = {left + width / 4, left + width * 3 / 4};
+    const int ys[2] = {top + height / 4, top + height * 3 / 4};
+    const uint32_t colours[4] = {kRed, kLime, kBlue, kWhite};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(NearColour(frame.At(xs[i % 2], ys[i / 2]), colours[i], 12)) << "quadrant " << i;
+    }
+    // Just inside the photo's edges: photo colours; just outside: the page's black.
+    EXPECT_TRUE(NearColour(frame.At(left, top), kRed, 40));
+    EXPECT_TRUE(NearColour(frame.At(left + width - 1, top + height - 1), kWhite, 40));
+    if (left > 0) {
+      EXPECT_EQ(frame.At(left - 1, top + height / 2), 0u);
+    }
+    if (top > 0) {
+      EXPECT_EQ(frame.At(left + width / 2, top - 1), 0u);
+    }
+    if (left + width < frame.width) {
+      EXPECT_EQ(frame.At(left + width, top + height / 2), 0u);
+    }
+    if (top + height < frame.height) {
+      EXPECT_EQ(frame.At(left + width / 2, top + height), 0u);
+    }
+  }
+
+  page_test::TempDir dir_;
+  std::string photoPath_ = dir_.File("ins1A2B.jpg");
+  std::string pagePath_ = dir_.File("ins1A2C.htm");
+};
+
+TEST_F(PageLoader, FullScreenSlides) {
+  const struct {
+    int windowWidth, windowHeight, photoWidth, photoHeight;
+    int left, top, width, height;
+  } cases[] = {
+      {1024, 768, 1024, 768, 0, 0, 1024, 768},
+      {1280, 1024, 1024, 768, 0, 32, 1280, 960},
+      {1280, 1024, 756, 768, 136, 0, 1008, 1024},
+      {1024, 768, 36, 28, 18, 0, 987, 768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.photoWidth) + "x" + std::to_string(c.photoHeight) + " photo in " +
+                 std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
+    const RenderedPage page =
+        LoadPage(WriteSlide(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight, page_test::RevealMeta(7)),
+                 c.windowWidth, c.windowHeight);
+    ASSERT_EQ(page.frame.width, c.windowWidth);
+    ASSERT_EQ(page.frame.height, c.windowHeight);
+    EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
+    EXPECT_EQ(page.exit.transition, 7);
+    EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
+    ExpectPhotoAt(page.frame, c.left, c.top, c.width, c.height);
+  }
+}
+
+TEST_F(PageLoader, PreviewInAWiderBrowser) {
+  // A 152 x 112 preview window; its browser is 700 wide and reaches below the window.
+  const RenderedPage page = LoadPage(WriteSlide(152, 112, 1024, 768, page_test::BlendMeta(), true), 700, 132);
+  ASSERT_EQ(page.frame.width, 700);
+  ASSERT_EQ(page.frame.height, 132);
+  EXPECT_EQ(page.exit.kind, ExitKind::Blend);
+  ExpectPhotoAt(page.frame, 1, 0, 149, 112);
+  for (int x : {0, 150, 151, 152, 400, 699}) EXPECT_EQ(page.frame.At(x, 50), 0u) << x;
+  for (int y : {112, 120, 131}) EXPECT_EQ(page.frame.At(70, y), 0u) << y;
+}
+
+TEST_F(PageLoader, PhotoNamedByFileUrl) {
+  page_test::WriteFile(photoPath_, page_test::EncodeJpeg(64, 48, Quadrants(64, 48, kRed, kLime, kBlue, kWhite)));
+  page_test::WriteFile(pagePath_, "<body bgcolor=#000000><table><tr><td width=64 height=48><div align=center>"
+                                  "<img src=\"file://" + photoPath_ + "\" height=\"100%\"></div></td></tr></table>");
+  const RenderedPage page = LoadPage(pagePath_, 100, 100);
+  ExpectPhotoAt(page.frame, 0, 0, 64, 48);
+}
+
+bool AllPixels(const Frame& frame, uint32_t colour) {
+  for (uint32_t p : frame.pixels) {
+    if (p != colour) return false;
+  }
+  return true;
+}
+
+TEST_F(PageLoader, MissingPageIsABlankPageWithoutTransition) {
+  const RenderedPage page = LoadPage(dir_.File("nothing.htm"), 320, 200);
+  EXPECT_EQ(page.frame.width, 320);
+  EXPECT_EQ(page.frame.height, 200);
+  EXPECT_TRUE(AllPixels(page.frame, 0xFFFFFF));
+  EXPECT_EQ(page.exit.kind, ExitKind::None);
+}
+
+TEST_F(PageLoader, OversizedPageIsNotRead) {
+  std::string huge = page_test::BlankPage(page_test::RevealMeta(3));
+  huge.resize(kMaxPageFileBytes + 1, ' ');
+  page_test::WriteFile(pagePath_, huge);
+  const RenderedPage page = LoadPage(pagePath_, 50, 50);
+  EXPECT_TRUE(AllPixels(page.frame, 0xFFFFFF));
+  EXPECT_EQ(page.exit.kind, ExitKind::None);
+}
+
+TEST_F(PageLoader, BadPhotosGiveThePageWithoutThem) {
+  const std::string page = WriteSlide(320, 240, 64, 48, page_test::RevealMeta(5));
+  const auto good = *ReadLocalFile(photoPath_, kMaxPhotoFileBytes);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+      {"empty", {}},
+      {"not a JPEG", std::vector<uint8_t>(1000, 'x')},
+  };
+  for (const auto& c : cases) {
+    page_test::WriteFile(photoPath_, c.bytes);
+    const RenderedPage rendered = LoadPage(page, 320, 240);
+    EXPECT_TRUE(AllPixels(rendered.frame, 0)) << c.what;
+    EXPECT_EQ(rendered.exit.transition, 5) << c.what;
+  }
+  std::remove(photoPath_.c_str());
+  const RenderedPage missing = LoadPage(page, 320, 240);
+  EXPECT_TRUE(AllPixels(missing.frame, 0));
+  EXPECT_EQ(missing.exit.kind, ExitKind::Reveal);
+}
+
+TEST_F(PageLoader, FilesAreReadAtNavigation) {
+  const std::string page = WriteSlide(320, 240, 64, 48, page_test::RevealMeta(1));
+  const RenderedPage first = LoadPage(page, 320, 240);
+  // The show rewrites both files for the next slide; the page already loaded is unchanged.
+  page_test::WriteFile(photoPath_, page_test::EncodeJpeg(64, 48, [](int, int) { return kBlue; }));
+  page_test::WriteFile(pagePath_, page_test::BlankPage(page_test::BlendMeta()));
+  ExpectPhotoAt(first.frame, 0, 0, 320, 240);
+  EXPECT_EQ(first.exit.transition, 1);
+  const RenderedPage second = LoadPage(page, 320, 240);
+  EXPECT_EQ(second.exit.kind, ExitKind::Blend);
+  EXPECT_TRUE(AllPixels(second.frame, 0));
+}
+
+TEST_F(PageLoader, EmptyOrNegativeViewport) {
+  const std::string page = WriteSlide(320, 240, 64, 48, page_test::RevealMeta(1));
+  EXPECT_TRUE(LoadPage(page, 0, 0).frame.Empty());
+  EXPECT_TRUE(LoadPage(page, -5, 100).frame.Empty());
+}
+
+TEST(PageFile, ReadsWholeFilesUpToTheCap) {
+  page_test::TempDir dir;
+  const std::string path = dir.File("f.bin");
+  std::vector<uint8_t> bytes(200000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 31);
+  page_test::WriteFile(path, bytes);
+  EXPECT_EQ(ReadLocalFile(path, bytes.size()), bytes);
+  EXPECT_FALSE(ReadLocalFile(path, bytes.size() - 1));
+  EXPECT_FALSE(ReadLocalFile(dir.File("missing"), 100));
+  page_test::WriteFile(path, std::vector<uint8_t>{});
+  EXPECT_EQ(ReadLocalFile(path, 100), std::vector<uint8_t>{});
+}
+
+}  // namespace
+}  // namespace page_engine
