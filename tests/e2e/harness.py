@@ -241,6 +241,9 @@ def xdotool(*args, timeout=10):
 
 
 def mouse_move_to(x, y):
+    # --sync waits for the pointer to move: to where it already is, it would wait for ever.
+    if mouse_position() == (x, y):
+        return
     xdotool("mousemove", "--sync", x, y)
 
 
