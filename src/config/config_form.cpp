@@ -8,6 +8,7 @@
 #include "saver_host/win/host_window.h"
 #include "settings/settings_key.h"
 #include "settings/transition_catalogue.h"
+#include "settings/win/settings_store.h"
 #include "ui/application.h"
 #include "ui/jpeg_bitmap.h"
 #include "ui/registry.h"
@@ -86,7 +87,7 @@ void TConfig::FormCreate() {
 
 void TConfig::LoadSettings() {
   ui::Registry registry;
-  registry.OpenKey(settings::SettingsKeyPath, true);
+  settings::OpenSettingsKey(registry);  // a key that cannot be opened reads as holding no value
   ShowPage(ConfigPage::Tips);
   int32_t effect = settings::DefaultEffect;
   if (registry.ValueExists(settings::EffectValueName)) effect = registry.ReadInteger(settings::EffectValueName);
@@ -97,7 +98,7 @@ void TConfig::LoadSettings() {
 
 void TConfig::SaveSettings() {
   ui::Registry registry;
-  registry.OpenKey(settings::SettingsKeyPath, true);
+  settings::OpenSettingsKey(registry);  // without the key each write fails and is reported
   if (std::optional<int32_t> sheet = ActiveTabSheetFor(ShowingPage())) {
     registry.WriteInteger(settings::ActiveTabSheetValueName, *sheet);
   }

@@ -133,11 +133,6 @@ void FillEffectList(HWND combo) {
 
 // The closed field keeps the layout's height, the dropped list shows its rows without scrolling.
 void SizeEffectList(HWND combo, ui::Place place) {
-  int rowHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
-  SendMessageA(combo, CB_SETMINVISIBLE, kVisibleListRows, 0);
-  // Without version 6 of the controls the dropped height is the window height.
-  SetWindowPos(combo, nullptr, 0, 0, place.width, kClosedComboHeight + kVisibleListRows * rowHeight + 2,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The closed height follows the font and differs between platforms by a few pixels; what the
   // field height means differs too, so correct it by what the window shows.
   auto fieldHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
@@ -147,6 +142,11 @@ void SizeEffectList(HWND combo, ui::Place place) {
     fieldHeight += kClosedComboHeight - closedHeight;
     SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight);
   }
+  SendMessageA(combo, CB_SETMINVISIBLE, kVisibleListRows, 0);
+  // Without version 6 of the controls the dropped height is the window height.
+  auto rowHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  SetWindowPos(combo, nullptr, 0, 0, place.width, kClosedComboHeight + kVisibleListRows * rowHeight + 2,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace

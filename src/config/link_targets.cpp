@@ -8,20 +8,20 @@ struct LinkEntry {
   const char* address;
 };
 
-// The one place the addresses live (from resources/sites.md).
+// The one place the addresses live (see resources/sites.md). Site F is the maker's home site A.
 constexpr LinkEntry kLinks[] = {
-    {LinkTarget::SiteAHome, "https://a.placeholder.example/"},
-    {LinkTarget::SiteBHome, "https://b.placeholder.example/"},
-    {LinkTarget::SiteBFirstSubPage, "https://b.placeholder.example/first/"},
-    {LinkTarget::SiteBSecondSubPage, "https://b.placeholder.example/second/"},
-    {LinkTarget::SiteBProductPage, "https://b.placeholder.example/duskmeadow/"},
-    {LinkTarget::SiteCHome, "https://c.placeholder.example/"},
-    {LinkTarget::SiteDHome, "https://d.placeholder.example/"},
-    {LinkTarget::SiteEHome, "https://e.placeholder.example/"},
-    {LinkTarget::SiteFDonation, "https://f.placeholder.example/donate/"},
-    {LinkTarget::SiteFOtherProgram, "https://f.placeholder.example/other/"},
-    {LinkTarget::SiteFGallery, "https://f.placeholder.example/gallery/"},
-    {LinkTarget::SiteFSecondGallery, "https://f.placeholder.example/gallery2/"},
+    {LinkTarget::SiteAHome, "https://www.quillmarsh.example/"},
+    {LinkTarget::SiteBHome, "https://photos.quillmarsh.example/"},
+    {LinkTarget::SiteBFirstSubPage, "https://photos.quillmarsh.example/wallpapers/"},
+    {LinkTarget::SiteBSecondSubPage, "https://photos.quillmarsh.example/calendars/"},
+    {LinkTarget::SiteBProductPage, "https://photos.quillmarsh.example/duskmeadow/"},
+    {LinkTarget::SiteCHome, "https://www.meadowlight.example/"},
+    {LinkTarget::SiteDHome, "https://www.marshnotes.example/"},
+    {LinkTarget::SiteEHome, "https://www.duskfields.example/"},
+    {LinkTarget::SiteFDonation, "https://www.quillmarsh.example/donate/"},
+    {LinkTarget::SiteFOtherProgram, "https://www.quillmarsh.example/tidepool/"},
+    {LinkTarget::SiteFGallery, "https://www.quillmarsh.example/gallery/autumn/"},
+    {LinkTarget::SiteFSecondGallery, "https://www.quillmarsh.example/gallery/winter/"},
 };
 
 }  // namespace

@@ -1,6 +1,12 @@
 // Prints, as JSON, what another process can see of the settings dialog and its message boxes:
 //   config_probe dump               every top-level window of the class DuskmeadowForm or #32770
 //                                   with its child windows (place in the parent, state)
+//   config_probe url-command <protocol> [<command>]
+//                                   the command that opens <protocol>: addresses (the default value of
+//                                   HKEY_LOCAL_MACHINE\Software\Classes\<protocol>\shell\open\command,
+//                                   which the shell reads), replaced by <command> when one is given
+//   config_probe volatile-key <path> a volatile key under HKEY_CURRENT_USER (gone with the session),
+//                                   under which no lasting key can be made
 //   config_probe resource <module> <type> <id> <file>
 //                                   writes a resource of a module to a file (type RCDATA or BITMAP;
 //                                   a bitmap gets its file header, so picture tools can read it)
@@ -10,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +30,7 @@ std::string Escaped(const std::string& text) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20) {
+    } else if (c < 0x20 || c >= 0x80) {  // 8-bit text as Latin-1, so the output stays ASCII
       char buffer[8];
       snprintf(buffer, sizeof buffer, "\\u%04x", c);
       out += buffer;
@@ -72,7 +79,8 @@ RECT PlaceInParent(HWND window) {
   return rect;
 }
 
-// Reads a rectangle a message writes, through memory in the window's own process.
+// Reads a rectangle a message writes, through memory in the window's own process (for the
+// messages of the common controls, which the platform does not carry across processes).
 bool RemoteRect(HWND window, UINT message, WPARAM wParam, RECT& rect) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
@@ -80,11 +88,13 @@ bool RemoteRect(HWND window, UINT message, WPARAM wParam, RECT& rect) {
   if (!handle) return false;
   void* remote = VirtualAllocEx(handle, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
   bool ok = false;
-  if (remote) {
-    if (SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(remote))) {
-      SIZE_T read = 0;
-      ok = ReadProcessMemory(handle, remote, &rect, sizeof rect, &read) && read == sizeof rect;
-    }
+  SIZE_T written = 0;
+  // The rectangle goes in too, for messages that read and write it.
+  if (remote && WriteProcessMemory(handle, remote, &rect, sizeof rect, &written)) {
+    // Not every such message reports success (CB_GETDROPPEDCONTROLRECT answers CB_OKAY, 0).
+    SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(remote));
+    SIZE_T read = 0;
+    ok = ReadProcessMemory(handle, remote, &rect, sizeof rect, &read) && read == sizeof rect;
     VirtualFreeEx(handle, remote, 0, MEM_RELEASE);
   }
   CloseHandle(handle);
@@ -111,13 +121,22 @@ void DumpWindow(HWND window, HWND focus, std::string& out) {
     out += ",\"selection\":" + std::to_string(SendMessageA(window, CB_GETCURSEL, 0, 0));
     out += ",\"dropped\":" + std::string(SendMessageA(window, CB_GETDROPPEDSTATE, 0, 0) ? "true" : "false");
     out += ",\"item_height\":" + std::to_string(SendMessageA(window, CB_GETITEMHEIGHT, 0, 0));
+    out += ",\"min_visible\":" + std::to_string(SendMessageA(window, CB_GETMINVISIBLE, 0, 0));
+    out += ",\"top_index\":" + std::to_string(SendMessageA(window, CB_GETTOPINDEX, 0, 0));
+    // The platform carries this one across processes itself.
+    RECT list{};
+    SendMessageA(window, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    out += ",\"list_screen\":" + Rect(list);
     out += ",\"count\":" + std::to_string(SendMessageA(window, CB_GETCOUNT, 0, 0));
     out += ",\"items\":[";
     int count = static_cast<int>(SendMessageA(window, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-      char item[256] = {};
-      if (SendMessageA(window, CB_GETLBTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof item)) {
-        SendMessageA(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+      // The wide form: the 8-bit one comes back cut to its first letter across processes under Wine.
+      wchar_t wide[256] = {};
+      char item[512] = {};
+      if (SendMessageW(window, CB_GETLBTEXTLEN, i, 0) < static_cast<LRESULT>(std::size(wide))) {
+        SendMessageW(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, item, sizeof item, nullptr, nullptr);
       }
       if (i) out += ",";
       out += Quoted(item);
@@ -135,6 +154,10 @@ void DumpWindow(HWND window, HWND focus, std::string& out) {
       out += Rect(tab);
     }
     out += "]";
+    RECT display{};
+    GetClientRect(window, &display);
+    RemoteRect(window, TCM_ADJUSTRECT, FALSE, display);
+    out += ",\"display\":" + Rect(display);
   }
   if (_stricmp(windowClass.c_str(), "Button") == 0) {
     out += ",\"default\":" + std::string((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? "true" : "false");
@@ -229,9 +252,48 @@ int WriteResource(const char* modulePath, const char* type, int id, const char* 
 
 }  // namespace
 
+std::string UrlCommandKey(const char* protocol) {
+  return std::string("Software\\Classes\\") + protocol + "\\shell\\open\\command";
+}
+
+int UrlCommand(const char* protocol, const char* replacement) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, UrlCommandKey(protocol).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS) {
+    return fprintf(stderr, "cannot open the command of %s\n", protocol), 2;
+  }
+  char previous[1024] = {};
+  DWORD size = sizeof previous - 1, type = 0;
+  bool existed = RegQueryValueExA(key, "", nullptr, &type, reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS;
+  LONG status = ERROR_SUCCESS;
+  if (replacement) {
+    status = RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(replacement),
+                            static_cast<DWORD>(strlen(replacement) + 1));
+  }
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS) return fprintf(stderr, "cannot set the command of %s\n", protocol), 3;
+  printf("{\"existed\":%s,\"command\":%s}\n", existed ? "true" : "false", Quoted(previous).c_str());
+  return 0;
+}
+
+int VolatileKey(const char* path) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return fprintf(stderr, "cannot create the volatile key %s\n", path), 2;
+  }
+  RegCloseKey(key);
+  printf("{}\n");
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "dump") == 0) return Dump();
+  if (argc >= 3 && strcmp(argv[1], "url-command") == 0) return UrlCommand(argv[2], argc >= 4 ? argv[3] : nullptr);
+  if (argc >= 3 && strcmp(argv[1], "volatile-key") == 0) return VolatileKey(argv[2]);
   if (argc >= 6 && strcmp(argv[1], "resource") == 0) return WriteResource(argv[2], argv[3], atoi(argv[4]), argv[5]);
-  fprintf(stderr, "usage: config_probe dump | resource <module> RCDATA|BITMAP <id> <file>\n");
+  fprintf(stderr,
+          "usage: config_probe dump | url-command <protocol> [<command>] | volatile-key <path> |"
+          " resource <module> RCDATA|BITMAP <id> <file>\n");
   return 1;
 }
