@@ -21,6 +21,13 @@ class RunningSaver(SaverTestCase):
         self.assertTrue(window["exStyle"] & h.WS_EX_TOPMOST, "stays on top")
         self.assertTrue(window["foreground"])
         self.assertEqual(window["thread"]["capture"], window["hwnd"])
+        # The browser's border and scroll-bar room lie outside the screen.
+        browsers = h.window(window["hwnd"])["children"]
+        self.assertEqual(len(browsers), 1)
+        page = browsers[0]["rect"]
+        self.assertEqual((page["left"], page["top"]), (-2, -2))
+        self.assertGreater(page["right"], self.screen[0] + 2)
+        self.assertGreater(page["bottom"], self.screen[1] + 2)
         self.assertFalse(h.cursor()["showing"], "the cursor is hidden")
         self.assertTrue(h.saver_running_flag(), "the system is told a saver runs")
         self.assert_settings_changed_for_the_run()
