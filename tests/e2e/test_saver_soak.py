@@ -37,7 +37,8 @@ class Soak(SaverTestCase):
             last_write = written
             slides_seen += 1
             if slides_seen >= WARM_UP_SLIDES:
-                time.sleep(0.5)  # let the slide's page settle (its transition takes 3 s; memory peaks at its start)
+                # Measured at rest: the transition (3 s) is over and the next slide is at least 2.5 s away.
+                time.sleep(3.6)
                 samples.append(h.process_info(pid))
 
         h.screenshot().save("saver_soak_last_slide")
