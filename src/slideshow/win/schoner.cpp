@@ -42,6 +42,8 @@ TSchoner::TSchoner(BrowserFactory makeBrowser)
 
 TSchoner::~TSchoner() {
   Timer1.SetEnabled(false);
+  // Nothing that happens while the window is taken down is input to the run.
+  SetWindowProc(StandardWindowProc());
   // The browser's window is a child of ours: let it go while its parent still exists.
   cycle_.reset();
   WebBrowser1.reset();
