@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit top-down pixel frame, laid out like a 32-bit BI_RGB DIB section:
 // each pixel is 0x00RRGGBB (bytes B, G, R, 0 in memory), rows are width pixels apart.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,123 @@
+// Frame time of every transition pattern and of the fade, beside one frame copy as the floor.
+// One core; the progress walks through the run so spans, masks and edges vary as on screen.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "page_engine/compositor.h"
+#include "page_engine/compositor_blend.h"
+#include "page_engine/transition_patterns.h"
+
+namespace {
+
+using page_engine::Frame;
+
+struct Size {
+  int width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+const Size kSizes[] = {{1920, 1080}, {3840, 2160}};
+
+Frame RandomFrame(const Size& size, uint32_t seed) {
+  Frame frame(size.width, size.height);
+  std::mt19937 random(seed);
+  for (uint32_t& v : frame.pixels) v = random() & 0x00FFFFFF;
+  return frame;
+}
+
+// Progress values spread over the run, visited in turn.
+double ProgressAt(int64_t iteration) { return double((iteration * 37) % 101) / 100.0; }
+
+void FrameCopy(benchmark::State& state, Size size) {
+  const Frame source = RandomFrame(size, 1);
+  Frame out = RandomFrame(size, 2);
+  for (auto _ : state) {
+    std::memcpy(out.pixels.data(), source.pixels.data(), source.pixels.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(out.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void Reveal(benchmark::State& state, int pattern, Size size) {
+  const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
+  Frame out = RandomFrame(size, 3);
+  int64_t i = 0;
+  for (auto _ : state) {
+    page_engine::ComposeReveal(pattern, from, to, ProgressAt(i++), 77, out);
+    benchmark::DoNotOptimize(out.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void Fade(benchmark::State& state, Size size) {
+  const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
+  Frame out = RandomFrame(size, 3);
+  int64_t i = 0;
+  for (auto _ : state) {
+    page_engine::ComposeBlend(from, to, ProgressAt(i++), out);
+    benchmark::DoNotOptimize(out.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void FadeKernel(benchmark::State& state, page_engine::BlendKernel kernel, Size size) {
+  if (!page_engine::BlendKernelSupported(kernel)) {
+    state.SkipWithError("kernel not supported by this processor");
+    return;
+  }
+  const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
+  Frame out = RandomFrame(size, 3);
+  int64_t i = 0;
+  for (auto _ : state) {
+    page_engine::BlendPixels(kernel, from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(),
+                             page_engine::BlendWeight(ProgressAt(i++)));
+    benchmark::DoNotOptimize(out.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+const char* KernelName(page_engine::BlendKernel kernel) {
+  switch (kernel) {
+    case page_engine::BlendKernel::Scalar:
+      return "scalar";
+    case page_engine::BlendKernel::Sse2:
+      return "sse2";
+    case page_engine::BlendKernel::Avx2:
+      return "avx2";
+  }
+  return "?";
+}
+
+void RegisterAll() {
+  for (const Size& size : kSizes) {
+    benchmark::RegisterBenchmark(("copy/" + size.Name()).c_str(), FrameCopy, size)->Unit(benchmark::kMillisecond);
+    for (int n = 0; n < page_engine::kRevealPatternCount; ++n) {
+      std::string name = std::to_string(n);
+      if (name.size() < 2) name = "0" + name;
+      name = "reveal/" + name + " " + page_engine::FindRevealPattern(n)->name + "/" + size.Name();
+      benchmark::RegisterBenchmark(name.c_str(), Reveal, n, size)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(("fade/" + size.Name()).c_str(), Fade, size)->Unit(benchmark::kMillisecond);
+    for (page_engine::BlendKernel kernel :
+         {page_engine::BlendKernel::Scalar, page_engine::BlendKernel::Sse2, page_engine::BlendKernel::Avx2}) {
+      benchmark::RegisterBenchmark((std::string("fade kernel ") + KernelName(kernel) + "/" + size.Name()).c_str(),
+                                   FadeKernel, kernel, size)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include "page_engine/transition_dissolve.h"
+
+#include <cmath>
+
+#include "page_engine/compositor_rows.h"
+#include "page_engine/transition_shuffle.h"
+
+namespace page_engine {
+
+namespace {
+enum Stream : uint32_t { kColumnOrder = 1, kRowOrder = 2, kRowRotation = 3 };
+}
+
+uint32_t RevealedCount(double p, uint32_t count) {
+  const double edge = std::ceil(p * double(count));
+  if (!(edge > 0)) return 0;
+  if (edge >= double(count)) return count;
+  return uint32_t(edge);
+}
+
+DissolveOrder::DissolveOrder(int width, int height, uint32_t seed)
+    : width_(width),
+      height_(height),
+      columnRank_(SeededPermutation(uint32_t(width), seed, kColumnOrder)),
+      rowRank_(SeededPermutation(uint32_t(height), seed, kRowOrder)),
+      rotation_(size_t(height)) {
+  SeededStream random((uint64_t(seed) << 32) | kRowRotation);
+  for (uint32_t& r : rotation_) r = width > 0 ? random.Below(uint32_t(width)) : 0;
+}
+
+uint32_t DissolveOrder::Rank(int x, int y) const {
+  const uint32_t column = (uint32_t(x) + rotation_[size_t(y)]) % uint32_t(width_);
+  return columnRank_[column] * uint32_t(height_) + rowRank_[size_t(y)];
+}
+
+void DissolveOrder::Compose(const Frame& from, const Frame& to, double p, Frame& out) const {
+  const uint32_t w = uint32_t(width_);
+  const uint32_t h = uint32_t(height_);
+  if (w == 0 || h == 0) return;
+  const uint32_t revealed = RevealedCount(p, w * h);
+  // rank < revealed  <=>  Q[c] < level, or Q[c] == level and R[y] < partial
+  const uint32_t level = revealed / h;
+  const uint32_t partial = revealed % h;
+  // The column mask twice over, so a row's rotated view is one contiguous slice.
+  std::vector<uint32_t> mask(size_t(2) * w);
+  uint32_t partialColumn = w;
+  for (uint32_t c = 0; c < w; ++c) {
+    mask[c] = mask[c + w] = columnRank_[c] < level ? 0xFFFFFFFFu : 0u;
+    if (columnRank_[c] == level) partialColumn = c;
+  }
+  for (uint32_t y = 0; y < h; ++y) {
+    const uint32_t rotation = rotation_[y];
+    uint32_t* row = out.Row(int(y));
+    SelectRow(from.Row(int(y)), to.Row(int(y)), mask.data() + rotation, row, width_);
+    if (partialColumn < w && rowRank_[y] < partial) {
+      const uint32_t x = (partialColumn + w - rotation) % w;
+      row[x] = to.Row(int(y))[x];
+    }
+  }
+}
+
+}  // namespace page_engine

@@ -1,0 +1,58 @@
+#pragma once
+// The animation state machine of the page engine: holds the page on screen and plays the exit
+// transition of the page being left when a new one arrives. Time is passed in (seconds), so the
+// same frames come out for the same clock readings.
+#include <cstdint>
+
+#include "page_engine/exit_transition.h"
+#include "page_engine/frame.h"
+#include "page_engine/transition_shuffle.h"
+
+namespace page_engine {
+
+class TransitionPlayer {
+ public:
+  // What leads from the frame on screen to the page arriving.
+  struct Transition {
+    ExitKind kind = ExitKind::None;  // None: a plain cut
+    int pattern = -1;                // the revealTrans pattern drawn (0..22) when kind is Reveal
+    double start = 0;
+    double duration = 0;
+    uint32_t seed = 0;
+  };
+
+  // `seed` decides the patterns drawn for transition 23 and the orders of the random patterns.
+  explicit TransitionPlayer(uint32_t seed);
+
+  // `page` arrives at `now`, leaving the frame on screen through `leaving`, the exit transition of
+  // the page being left. A transition still running completes at once and the new one starts from
+  // its final frame. Kind None, a revealTrans number outside 0..23, a duration that is not a
+  // positive number, nothing on screen yet, or a page of another size than the one on screen: a cut.
+  void ShowPage(Frame page, const ExitTransition& leaving, double now);
+
+  // The page on screen drawn afresh (at a new size, say): shown at once, ending any transition.
+  void ReplacePage(Frame page);
+
+  bool Animating(double now) const;
+
+  // The frame to show at `now`: the transition's frame while it runs, the page once it has ended.
+  // Composes only when the transition's progress has moved since the last call.
+  const Frame& FrameAt(double now);
+
+  // The page arriving (or shown), and the transition that runs or ran last.
+  const Frame& Page() const { return page_; }
+  const Transition& LastTransition() const { return transition_; }
+
+ private:
+  Transition ChooseTransition(const ExitTransition& leaving, double now);
+
+  SeededStream random_;
+  Frame page_;
+  Frame leaving_;    // the frame the running transition starts from
+  Frame composed_;   // the transition's latest frame
+  Transition transition_;
+  bool running_ = false;
+  double composedProgress_ = -1;
+};
+
+}  // namespace page_engine

@@ -1,0 +1,35 @@
+#pragma once
+// The screen-saver host services of the Windows 9x conventions: the running flag and the
+// screen-saver password check (the password change is declared with the run paths).
+
+#include <string>
+
+#include "saver_host/host_services.h"
+
+namespace saver_host {
+
+// Tells the system whether a screen saver runs (SPI_SETSCREENSAVERRUNNING, nothing saved or broadcast).
+// Returns what the system call said; callers may ignore it.
+bool SetSaverRunning(bool running);
+
+// True when the saver may end: always on the NT family; on Windows 9x when no screen-saver password
+// is set or the system's password dialog accepted the entry. Resets MouseOrigin whenever it asked.
+bool VerifySaverPassword();
+
+// `fileName` inside the system directory: the directory, a backslash unless it is empty or ends with
+// one, then the name (the bare name when the system gives no directory).
+std::string JoinSystemPath(const std::string& systemDirectory, const std::string& fileName);
+std::string SystemLibraryPath(const std::string& fileName);
+
+// The Windows 9x password libraries and their entry points.
+inline constexpr char PasswordChangeLibrary[] = "MPR.DLL";
+inline constexpr char PasswordChangeEntryPoint[] = "PwdChangePasswordA";
+inline constexpr char PasswordChangeProvider[] = "SCRSAVE";
+inline constexpr char PasswordCheckLibrary[] = "PASSWORD.CPL";
+inline constexpr char PasswordCheckEntryPoint[] = "VerifyScreenSavePwd";
+
+// Where the system keeps the password switch (HKEY_CURRENT_USER).
+inline constexpr char DesktopKeyPath[] = "Control Panel\\desktop";
+inline constexpr char UsePasswordValueName[] = "ScreenSaveUsePassword";
+
+}  // namespace saver_host

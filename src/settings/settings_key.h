@@ -1,0 +1,18 @@
+#pragma once
+// The program's one registry key under HKEY_CURRENT_USER and the values kept in it.
+
+#include <cstdint>
+
+namespace settings {
+
+inline constexpr char SettingsKeyPath[] = "Software\\Quillmarsh\\Quillmarsh - Duskmeadow";
+
+// REG_DWORD: index into TransitionCatalogue.
+inline constexpr char EffectValueName[] = "Effect";
+// REG_DWORD: the dialog page showing when OK was pressed (1 Options, 2 Links, 3 About).
+inline constexpr char ActiveTabSheetValueName[] = "ActiveTabSheet";
+
+// "Effect" when the value does not exist: the fade.
+inline constexpr int32_t DefaultEffect = 23;
+
+}  // namespace settings

@@ -1,0 +1,10 @@
+#pragma once
+// The run path of the screen saver and of its preview.
+
+namespace slideshow {
+
+// Shows the slideshow full screen (rmSaver) or inside HostWindow (rmPreview) until the run ends.
+// Returns the process's exit code: 0, or 1 when a preview has no window to live in.
+int RunSaver();
+
+}  // namespace slideshow

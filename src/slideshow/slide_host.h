@@ -1,0 +1,28 @@
+#pragma once
+// What the slide cycle needs of its window and the platform: the message pump, the window's size,
+// the cursor, temporary names, the photographs and file writing. The slideshow window provides it.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "saver_host/run_values.h"
+
+namespace slideshow {
+
+class SlideHost {
+ public:
+  virtual ~SlideHost() = default;
+
+  virtual void ProcessMessages() = 0;
+  virtual int WindowWidth() const = 0;
+  virtual int WindowHeight() const = 0;
+  virtual saver_host::ScreenPoint CursorPosition() const = 0;
+  // A fresh temporary path ending in `extension` (three letters, after the dot).
+  virtual std::string MakeTempFileName(const std::string& extension) = 0;
+  // The bytes of the photograph resource `number`; throws when it does not exist.
+  virtual std::span<const uint8_t> PhotoResource(int number) = 0;
+  // Creates or empties the file and writes exactly these bytes; throws when it cannot.
+  virtual void SaveFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
+};
+
+}  // namespace slideshow

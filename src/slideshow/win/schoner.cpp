@@ -1,0 +1,152 @@
+#include "slideshow/win/schoner.h"
+
+#include <exception>
+
+#include "saver_host/run_values.h"
+#include "saver_host/win/host_services.h"
+#include "saver_host/win/host_window.h"
+#include "slideshow/win/environment_guard.h"
+#include "slideshow/win/slideshow_settings.h"
+#include "ui/application.h"
+
+namespace slideshow {
+namespace {
+
+using saver_host::RunMode;
+
+// A step whose failure must not stop the ones after it: the error is reported, the caller goes on.
+template <typename Step>
+void RunReported(Step step) {
+  try {
+    step();
+  } catch (...) {
+    ui::Application::Instance().HandleCurrentException();
+  }
+}
+
+void DeleteTemporaryFile(const std::string& path) {
+  if (path.empty()) return;
+  // A read-only attribute would keep the file; a file that is already gone is no failure.
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+}
+
+}  // namespace
+
+TSchoner::TSchoner(BrowserFactory makeBrowser)
+    : makeBrowser_(std::move(makeBrowser)), Timer1(kTimerInterval, [this] { Timer1Timer(); }) {
+  color_ = RGB(0, 0, 0);
+  keyPreview_ = true;
+  Timer1.SetEnabled(true);
+}
+
+TSchoner::~TSchoner() {
+  Timer1.SetEnabled(false);
+  // The browser's window is a child of ours: let it go while its parent still exists.
+  cycle_.reset();
+  WebBrowser1.reset();
+}
+
+void TSchoner::CreateParams(ui::CreateParams& params) {
+  ui::Form::CreateParams(params);
+  if (saver_host::HostWindow != 0) {
+    params.parent = saver_host::HostWindowHandle();
+    params.style = WS_CHILD | WS_VISIBLE;
+  } else {
+    params.exStyle |= WS_EX_TOPMOST;  // stays on top of everything while the saver runs
+  }
+}
+
+void TSchoner::FormCreate() {
+  RunReported(MuteNavigationSound);
+  RunReported(EnablePageTransitions);
+
+  FOldWndProc = StandardWindowProc();
+  if (RunMode == saver_host::rmPreview) {
+    RECT host{};
+    GetWindowRect(saver_host::HostWindowHandle(), &host);
+    SetBounds(0, 0, host.right - host.left, host.bottom - host.top);
+  } else {
+    SetWindowState(ui::WindowState::Maximized);  // no border: covers the screen once shown
+  }
+
+  // No task-bar button for the program while the saver runs.
+  HWND application = ui::Application::Instance().Handle();
+  SetWindowLongPtrA(application, GWL_EXSTYLE, GetWindowLongPtrA(application, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+
+  WebBrowser1 = makeBrowser_(Handle());
+  // Out of sight at the right edge until the show starts and places it.
+  WebBrowser1->SetBounds(Width(), 0, WebBrowser1->Width(), WebBrowser1->Height());
+  cycle_.emplace(*this, *WebBrowser1);
+  cycle_->FTicksLeft = SlideCycle::kTicksBeforeFirstSlide;
+  LoadSettings();
+}
+
+void TSchoner::LoadSettings() { LoadEffectSetting(cycle_->FEffect); }
+
+void TSchoner::FormActivate() {
+  std::exception_ptr showFailed;
+  try {
+    if (cycle_) cycle_->StartShow();
+  } catch (...) {
+    showFailed = std::current_exception();
+  }
+  // Whatever happened to the show, the user must still be able to end the saver.
+  PlaceBrowser();
+  InstallInputWatch();
+  if (showFailed) std::rethrow_exception(showFailed);
+}
+
+void TSchoner::PlaceBrowser() {
+  if (!WebBrowser1) return;
+  // Border and scroll bars of the browser lie outside the window.
+  const int height = Height() + GetSystemMetrics(SM_CYVSCROLL) + 4;
+  const int width = Width() + GetSystemMetrics(SM_CXHSCROLL) + 4;
+  WebBrowser1->SetBounds(-2, -2, width, height);
+  if (WebBrowser1->ClientWidth() < kMinimumBrowserWidth) WebBrowser1->SetClientWidth(kMinimumBrowserWidth);
+}
+
+void TSchoner::Timer1Timer() {
+  // Ticks before the show has started (an error box during creation pumps them) count nothing.
+  if (!cycle_ || cycle_->FHtmlFile.empty()) return;
+  cycle_->Timer1Timer();
+}
+
+void TSchoner::FormKeyDown(WORD) { Close(); }
+
+void TSchoner::FormClose() { StopSaver(); }
+
+bool TSchoner::HandleMessage(ui::Message& message) {
+  switch (message.msg) {
+    case WM_SYSCOMMAND:
+      if ((message.wParam & 0xFFF0) == SC_MINIMIZE) {
+        Hide();  // a saver is never an icon
+        message.result = 0;
+        return true;
+      }
+      return false;
+    case WM_DESTROY:
+      // The display settings destroy the preview window when they close or switch savers.
+      if (RunMode == saver_host::rmPreview) StopSaver();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TSchoner::StopSaver() {
+  if (stopped_) return;
+  stopped_ = true;
+  if (cycle_) cycle_->EndRun();
+  if (RunMode == saver_host::rmSaver) saver_host::SetSaverRunning(false);
+  Timer1.SetEnabled(false);
+  RunReported(RestoreNavigationSound);
+  if (TransitionsWereOff) RunReported(DisablePageTransitions);
+  if (cycle_) {
+    DeleteTemporaryFile(cycle_->FHtmlFile);
+    DeleteTemporaryFile(cycle_->FJpgFile);
+  }
+  PostQuitMessage(0);
+}
+
+}  // namespace slideshow

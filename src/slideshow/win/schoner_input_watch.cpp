@@ -1,0 +1,81 @@
+// The input watch of the running saver: a replacement window procedure that ends the run on the
+// first key, mouse button, deactivation or mouse travel beyond the threshold, after the password
+// check where one is set.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "saver_host/run_values.h"
+#include "saver_host/win/host_services.h"
+#include "slideshow/win/schoner.h"
+
+namespace slideshow {
+namespace {
+
+bool TravelledTooFar() {
+  POINT now{};
+  if (!GetCursorPos(&now)) return false;
+  const saver_host::ScreenPoint origin = saver_host::MouseOrigin;
+  return std::abs(now.x - origin.x) > saver_host::MouseThreshold ||
+         std::abs(now.y - origin.y) > saver_host::MouseThreshold;
+}
+
+}  // namespace
+
+void TSchoner::InstallInputWatch() {
+  SetWindowProc([this](ui::Message& message) { SaverWndProc(message); });
+  if (saver_host::RunMode == saver_host::rmSaver) SetCapture(Handle());
+}
+
+void TSchoner::SaverWndProc(ui::Message& message) {
+  if (saver_host::RunMode != saver_host::rmSaver) {
+    FOldWndProc(message);
+    return;
+  }
+  switch (message.msg) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+      if (LOWORD(message.wParam) == 0) TryToClose();  // another window became active
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      TryToClose();
+      break;
+    case WM_MOUSEMOVE:
+      // The message's own coordinates are client-relative and may be stale; the cursor is the truth.
+      if (TravelledTooFar()) TryToClose();
+      break;
+    default:
+      FOldWndProc(message);
+      return;
+  }
+  message.result = 0;
+}
+
+void TSchoner::TryToClose() {
+  ReleaseCapture();
+  // While the password dialog is up, our window gets the standard handling.
+  SetWindowProc(FOldWndProc);
+  bool mayEnd;
+  try {
+    mayEnd = saver_host::VerifySaverPassword();
+  } catch (...) {
+    // A check that could not be made is no permission to end: the watch goes on, the error is reported.
+    InstallInputWatch();
+    throw;
+  }
+  if (mayEnd) {
+    StopSaver();
+  } else {
+    SetWindowProc([this](ui::Message& message) { SaverWndProc(message); });
+  }
+  SetCapture(Handle());
+}
+
+}  // namespace slideshow

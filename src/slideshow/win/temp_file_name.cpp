@@ -1,0 +1,27 @@
+#include "slideshow/win/temp_file_name.h"
+
+#include <windows.h>
+
+#include "ui/ui_error.h"
+
+namespace slideshow {
+
+std::string MakeTempFileName(const std::string& extension) {
+  char directory[MAX_PATH + 1] = {};
+  char name[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathA(MAX_PATH, directory);
+  if (length == 0 || length > MAX_PATH) {
+    throw ui::UiError(ui::WithSystemMessage("No temporary directory", GetLastError()));
+  }
+  if (GetTempFileNameA(directory, "inst", 0, name) == 0) {
+    throw ui::UiError(ui::WithSystemMessage("No temporary file name", GetLastError()));
+  }
+  // Only the name is wanted; the platform's empty reservation file goes again.
+  SetFileAttributesA(name, 0);
+  DeleteFileA(name);
+  std::string path = name;
+  path.resize(path.size() >= 3 ? path.size() - 3 : 0);
+  return path + extension;
+}
+
+}  // namespace slideshow

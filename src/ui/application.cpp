@@ -1,0 +1,118 @@
+#include "ui/application.h"
+
+#include <algorithm>
+
+#include "ui/form.h"
+
+namespace ui {
+namespace {
+
+constexpr char kApplicationWindowClass[] = "DuskmeadowApplication";
+
+LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+Application& Application::Instance() {
+  static Application application;
+  return application;
+}
+
+void Application::Initialize() {
+  if (window_) return;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = ApplicationWindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = kApplicationWindowClass;
+  RegisterClassA(&windowClass);  // fails harmlessly when already registered
+  // Never shown: a zero-sized popup that owns the forms, as a task-bar anchor would.
+  window_.reset(CreateWindowExA(0, kApplicationWindowClass, title_.c_str(),
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+}
+
+void Application::SetTitle(std::string title) {
+  title_ = std::move(title);
+  if (window_) SetWindowTextA(window_.get(), title_.c_str());
+}
+
+bool Application::ProcessMessage() {
+  MSG message;
+  if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (message.message == WM_QUIT) {
+    terminated_ = true;
+    return true;
+  }
+  if (!PreTranslate(message)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return true;
+}
+
+void Application::ProcessMessages() {
+  while (ProcessMessage()) {
+  }
+}
+
+void Application::HandleMessage() {
+  if (!ProcessMessage()) WaitMessage();
+}
+
+void Application::Run(bool showMainForm) {
+  if (terminated_) return;
+  if (showMainForm && mainForm_) mainForm_->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void Application::ShowException(const std::exception& error) { Report(error.what()); }
+
+void Application::HandleCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Report(error.what());
+  } catch (...) {
+    Report("Unknown error");
+  }
+}
+
+void Application::Report(const std::string& text) {
+  try {
+    if (reporter_) {
+      reporter_(text);
+      return;
+    }
+  } catch (...) {
+    // A failing reporter must not take the message loop down with it; fall back to the box.
+  }
+  std::string shown = text;
+  if (!shown.empty() && shown.back() != '.') shown += '.';
+  HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
+  MessageBoxA(owner, shown.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void Application::RegisterForm(Form* form) {
+  if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+}
+
+void Application::UnregisterForm(Form* form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+bool Application::PreTranslate(MSG& message) {
+  for (Form* form : forms_) {
+    HWND window = form->Handle();
+    if (!window || !form->WantsDialogKeys()) continue;
+    if (message.hwnd == window || IsChild(window, message.hwnd)) {
+      if (form->PreTranslateMessage(message)) return true;
+      return IsDialogMessageA(window, &message) != FALSE;
+    }
+  }
+  return false;
+}
+
+}  // namespace ui

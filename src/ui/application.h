@@ -1,0 +1,71 @@
+#pragma once
+// The application object: a hidden application window (the owner of the program's forms and the
+// window whose extended style decides the task-bar button), the message loop, and the error box
+// that reports errors escaping from event handlers.
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/win_handles.h"
+
+namespace ui {
+
+class Form;
+
+class Application {
+ public:
+  static Application& Instance();
+
+  // Creates the hidden application window; repeat calls do nothing.
+  void Initialize();
+  HWND Handle() const { return window_.get(); }
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title);
+
+  Form* MainForm() const { return mainForm_; }
+  void SetMainForm(Form* form) { mainForm_ = form; }
+
+  // Takes one message from the queue and dispatches it; false when the queue was empty.
+  // Taking WM_QUIT marks the application terminated instead.
+  bool ProcessMessage();
+  // Dispatches everything pending, without waiting.
+  void ProcessMessages();
+  // One message, waiting for one when none is queued.
+  void HandleMessage();
+  // Shows the main form (unless told not to) and handles messages until the quit message.
+  // After a quit message has been taken already, it returns at once and shows nothing.
+  void Run(bool showMainForm = true);
+  void Terminate() { PostQuitMessage(0); }
+  bool Terminated() const { return terminated_; }
+
+  // Reports an error that escaped from an event handler; the program goes on.
+  void ShowException(const std::exception& error);
+  // The same for whatever is being handled in the current catch block.
+  void HandleCurrentException() noexcept;
+
+  // Where error texts go; by default a message box. Tests record them instead.
+  using ErrorReporter = std::function<void(const std::string& text)>;
+  void SetErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
+
+  // Forms that want dialog keys (Tab, Enter) get them through IsDialogMessage.
+  void RegisterForm(Form* form);
+  void UnregisterForm(Form* form);
+
+ private:
+  Application() = default;
+  bool PreTranslate(MSG& message);
+  void Report(const std::string& text);
+
+  UniqueWindow window_;
+  std::string title_ = "Quillmarsh - Duskmeadow";
+  Form* mainForm_ = nullptr;
+  bool terminated_ = false;
+  ErrorReporter reporter_;
+  std::vector<Form*> forms_;
+};
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+#pragma once
+// The form base: one top-level (or child) window bound to its object through WM_NCCREATE, with
+// overridable creation parameters, events, a replaceable window procedure and a modal show.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+struct CreateParams {
+  std::string caption;
+  DWORD style = WS_POPUP | WS_CLIPCHILDREN;
+  DWORD exStyle = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  HWND parent = nullptr;
+};
+
+struct Message {
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result;
+};
+
+// A window procedure that handles one message and sets its result.
+using WindowProcedure = std::function<void(Message&)>;
+
+enum class WindowState { Normal, Maximized };
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+class Form {
+ public:
+  Form();
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Creates the window from CreateParams, then raises FormCreate. Throws UiError when the platform
+  // refuses the window; errors raised by FormCreate are reported and creation goes on.
+  void Create();
+  HWND Handle() const { return handle_; }
+
+  // The window procedure in force, and the standard one of this form (bound to it).
+  void SetWindowProc(WindowProcedure procedure) { windowProc_ = std::move(procedure); }
+  WindowProcedure StandardWindowProc();
+
+  // Shows the form, raises FormActivate, and handles messages until the form is closed (FormClose
+  // is raised on the way out) or the quit message is taken. Hides the form afterwards.
+  int ShowModal();
+  // Asks the form to close: a modal form ends its modal loop; the main form ends the application.
+  void Close();
+  bool IsModal() const { return modal_; }
+  void SetModalResult(int result) { modalResult_ = result; }
+
+  void Show();
+  void Hide();
+  bool Visible() const;
+  void SetWindowState(WindowState state);
+
+  // Placement in the parent's client coordinates (screen coordinates for a top-level form).
+  void SetBounds(int left, int top, int width, int height);
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  // For the application's message loop: dialog keys through IsDialogMessage for this form.
+  bool WantsDialogKeys() const { return dialogKeys_; }
+  virtual bool PreTranslateMessage(MSG& message);
+
+ protected:
+  virtual void CreateParams(ui::CreateParams& params);
+  virtual void FormCreate() {}
+  virtual void FormActivate() {}
+  virtual void FormClose() {}
+  virtual void FormKeyDown(WORD key) { (void)key; }
+  // Message handlers of a derived form: true when the message was handled (result set).
+  virtual bool HandleMessage(Message& message) { (void)message; return false; }
+
+  // The standard handling: HandleMessage, the events, then the platform's default.
+  void DefaultHandler(Message& message);
+
+  // Form settings, used by the standard CreateParams and the standard handling.
+  std::string caption_;
+  COLORREF color_ = GetSysColor(COLOR_BTNFACE);
+  bool keyPreview_ = false;
+  bool dialogKeys_ = false;
+  int initialWidth_ = 0;
+  int initialHeight_ = 0;
+
+ private:
+  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void CloseModal();
+  void RaiseEvent(const std::function<void()>& event);
+
+  HWND handle_ = nullptr;
+  HBRUSH background_ = nullptr;
+  WindowProcedure windowProc_;
+  WindowState windowState_ = WindowState::Normal;
+  bool modal_ = false;
+  int modalResult_ = mrNone;
+};
+
+}  // namespace ui

@@ -1,0 +1,101 @@
+#include "ui/registry.h"
+
+#include <vector>
+
+#include "ui/ui_error.h"
+
+namespace ui {
+namespace {
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+[[noreturn]] void ThrowInvalidType(const std::string& name) {
+  throw RegistryError("Invalid data type for " + Quoted(name));
+}
+
+}  // namespace
+
+Registry::Registry(HKEY root, REGSAM access) : root_(root), access_(access) {}
+
+bool Registry::OpenKey(const std::string& path, bool canCreate) {
+  CloseKey();
+  HKEY key = nullptr;
+  LONG status;
+  if (canCreate) {
+    status = RegCreateKeyExA(root_, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr, &key,
+                             nullptr);
+  } else {
+    status = RegOpenKeyExA(root_, path.c_str(), 0, access_, &key);
+  }
+  if (status != ERROR_SUCCESS) return false;
+  key_.reset(key);
+  return true;
+}
+
+void Registry::CloseKey() { key_.reset(); }
+
+bool Registry::ValueExists(const std::string& name) const {
+  if (!key_) return false;
+  return RegQueryValueExA(key_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::optional<DWORD> Registry::ValueType(const std::string& name) const {
+  if (!key_) return std::nullopt;
+  DWORD type = REG_NONE;
+  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) return std::nullopt;
+  return type;
+}
+
+int32_t Registry::ReadInteger(const std::string& name) const {
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  LONG status = key_ ? RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type,
+                                        reinterpret_cast<BYTE*>(&value), &size)
+                     : ERROR_INVALID_HANDLE;
+  if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && (type != REG_DWORD || size != sizeof value))) {
+    ThrowInvalidType(name);
+  }
+  if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to get data for " + Quoted(name), status));
+  return static_cast<int32_t>(value);
+}
+
+void Registry::WriteInteger(const std::string& name, int32_t value) {
+  DWORD data = static_cast<DWORD>(value);
+  LONG status = key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                                      sizeof data)
+                     : ERROR_INVALID_HANDLE;
+  if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
+}
+
+RegistryString Registry::ReadStringValue(const std::string& name) const {
+  if (!key_) return {};
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG status = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size);
+  if (status != ERROR_SUCCESS) return {};
+  if (size == 0) return {"", type == REG_EXPAND_SZ ? DWORD(REG_EXPAND_SZ) : DWORD(REG_SZ)};
+  if (type != REG_SZ && type != REG_EXPAND_SZ) ThrowInvalidType(name);
+  // The value may grow between the two calls; retry with the size the second call reports.
+  std::vector<char> buffer;
+  do {
+    buffer.resize(size + 1);
+    status = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+  } while (status == ERROR_MORE_DATA);
+  if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to get data for " + Quoted(name), status));
+  if (type != REG_SZ && type != REG_EXPAND_SZ) ThrowInvalidType(name);
+  std::string text(buffer.data(), size);
+  // Stored strings normally carry their terminator; data without one is taken as it is.
+  if (auto end = text.find('\0'); end != std::string::npos) text.resize(end);
+  return {text, type};
+}
+
+void Registry::WriteStringValue(const std::string& name, const RegistryString& value) {
+  LONG status = key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, value.type,
+                                      reinterpret_cast<const BYTE*>(value.text.c_str()),
+                                      static_cast<DWORD>(value.text.size() + 1))
+                     : ERROR_INVALID_HANDLE;
+  if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
+}
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+// The registry wrapper: one key at a time under a root, always opened with the access it was made
+// with (full access by default, also for reading). Reads of a value of the wrong type and failed
+// writes raise RegistryError; a missing key or value is for the caller to test first.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ui/win_handles.h"
+
+namespace ui {
+
+struct RegistryString {
+  std::string text;
+  DWORD type = REG_SZ;  // REG_SZ or REG_EXPAND_SZ: which one was read
+};
+
+class Registry {
+ public:
+  explicit Registry(HKEY root = HKEY_CURRENT_USER, REGSAM access = KEY_ALL_ACCESS);
+
+  // Opens `path` under the root; with `canCreate` a missing key is created. False when it fails.
+  bool OpenKey(const std::string& path, bool canCreate);
+  void CloseKey();
+  bool HasOpenKey() const { return static_cast<bool>(key_); }
+
+  // False also when no key is open. "" names the key's default value.
+  bool ValueExists(const std::string& name) const;
+  // The value's registry type (REG_SZ, REG_DWORD ...); nothing when it or the key does not exist.
+  std::optional<DWORD> ValueType(const std::string& name) const;
+
+  int32_t ReadInteger(const std::string& name) const;
+  void WriteInteger(const std::string& name, int32_t value);
+
+  // REG_SZ or REG_EXPAND_SZ (not expanded); a value without data reads as "" whatever its type.
+  RegistryString ReadStringValue(const std::string& name) const;
+  std::string ReadString(const std::string& name) const { return ReadStringValue(name).text; }
+  void WriteString(const std::string& name, const std::string& text) { WriteStringValue(name, {text, REG_SZ}); }
+  void WriteExpandString(const std::string& name, const std::string& text) {
+    WriteStringValue(name, {text, REG_EXPAND_SZ});
+  }
+  void WriteStringValue(const std::string& name, const RegistryString& value);
+
+ private:
+  HKEY root_;
+  REGSAM access_;
+  UniqueHKey key_;
+};
+
+}  // namespace ui

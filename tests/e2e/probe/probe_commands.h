@@ -1,0 +1,29 @@
+#pragma once
+// The probe's commands; each returns its answer as JSON text and throws std::runtime_error on misuse.
+#include <string>
+#include <vector>
+
+namespace probe {
+
+using Arguments = std::vector<std::string>;
+
+std::string ListWindows(const Arguments& args);      // windows [class]
+std::string DescribeWindow(const Arguments& args);   // window <hwnd>
+std::string DescribeCursor(const Arguments& args);   // cursor
+std::string SaverRunning(const Arguments& args);     // saver-running
+std::string ShowActiveWindow(const Arguments& args); // show-window <milliseconds>
+std::string PostToWindow(const Arguments& args);     // post <hwnd> <message> <wParam> <lParam>
+
+std::string RegistryGet(const Arguments& args);        // reg-get <key> <value|@>
+std::string RegistrySet(const Arguments& args);        // reg-set <key> <value|@> <type> <hex>
+std::string RegistryDelete(const Arguments& args);     // reg-delete <key> <value|@>
+std::string RegistryDeleteKey(const Arguments& args);  // reg-delete-key <key>
+
+std::string DescribeProcess(const Arguments& args);  // process <pid>
+std::string TempPath(const Arguments& args);         // temp-path
+
+// A window handle as the programs under test print it: signed 32-bit decimal (or 0x hex).
+long long ParseNumber(const std::string& text);
+std::string HandleText(const void* handle);
+
+}  // namespace probe

@@ -1,0 +1,99 @@
+// Registry values under HKEY_CURRENT_USER, type and bytes exactly as stored. "@" names a key's default value.
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "json_writer.h"
+#include "probe_commands.h"
+
+namespace probe {
+namespace {
+
+std::string ValueName(const std::string& argument) { return argument == "@" ? std::string() : argument; }
+
+void Need(const Arguments& args, size_t count) {
+  if (args.size() < count) throw std::runtime_error("missing arguments");
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (uint8_t byte : bytes) {
+    out += digits[byte >> 4];
+    out += digits[byte & 15];
+  }
+  return out;
+}
+
+std::vector<uint8_t> FromHex(const std::string& text) {
+  if (text.size() % 2) throw std::runtime_error("odd number of hex digits");
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < text.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+class Key {
+ public:
+  Key(const std::string& path, bool create) {
+    LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                           &key_, nullptr)
+                         : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, &key_);
+    if (status != ERROR_SUCCESS) key_ = nullptr;
+  }
+  ~Key() {
+    if (key_) RegCloseKey(key_);
+  }
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+}  // namespace
+
+std::string RegistryGet(const Arguments& args) {
+  Need(args, 2);
+  Key key(args[0], false);
+  if (!key.get()) return Object().Bool("keyExists", false).Bool("exists", false).Json();
+  const std::string name = ValueName(args[1]);
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    return Object().Bool("keyExists", true).Bool("exists", false).Json();
+  }
+  std::vector<uint8_t> bytes(size);
+  if (size && RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot read the value");
+  }
+  bytes.resize(size);
+  return Object().Bool("keyExists", true).Bool("exists", true).Number("type", type).Text("hex", Hex(bytes)).Json();
+}
+
+std::string RegistrySet(const Arguments& args) {
+  Need(args, 4);
+  Key key(args[0], true);
+  if (!key.get()) throw std::runtime_error("cannot open or create the key");
+  const std::vector<uint8_t> bytes = FromHex(args[3]);
+  if (RegSetValueExA(key.get(), ValueName(args[1]).c_str(), 0, static_cast<DWORD>(ParseNumber(args[2])),
+                     bytes.data(), static_cast<DWORD>(bytes.size())) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot write the value");
+  }
+  return Object().Bool("ok", true).Json();
+}
+
+std::string RegistryDelete(const Arguments& args) {
+  Need(args, 2);
+  Key key(args[0], false);
+  const bool deleted = key.get() && RegDeleteValueA(key.get(), ValueName(args[1]).c_str()) == ERROR_SUCCESS;
+  return Object().Bool("deleted", deleted).Json();
+}
+
+std::string RegistryDeleteKey(const Arguments& args) {
+  Need(args, 1);
+  return Object().Bool("deleted", RegDeleteTreeA(HKEY_CURRENT_USER, args[0].c_str()) == ERROR_SUCCESS &&
+                                      RegDeleteKeyA(HKEY_CURRENT_USER, args[0].c_str()) == ERROR_SUCCESS)
+      .Json();
+}
+
+}  // namespace probe

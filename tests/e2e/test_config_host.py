@@ -1,0 +1,71 @@
+"""The settings dialog started by a host window, as the display settings start it: /c:<hwnd>, /c <hwnd>
+and /c alone (the window in front). The host is disabled while the dialog is open, and enabled and
+in front again after it closes."""
+
+import os
+
+import config_support as cs
+import harness
+
+WS_DISABLED = 0x08000000
+
+
+def read_text(path):
+    """The file's text without surrounding blanks; "" while it does not exist."""
+    try:
+        with open(path) as file:
+            return file.read().strip()
+    except FileNotFoundError:
+        return ""
+
+
+def host_state(hwnd):
+    window = harness.window(hwnd)
+    return {"enabled": not window["style"] & WS_DISABLED, "foreground": window["foreground"]}
+
+
+class HostTest(harness.WineTestCase):
+    def setUp(self):
+        super().setUp()
+        self.settings = cs.settings_restored()
+        self.settings.__enter__()
+        self.addCleanup(self.settings.__exit__, None, None, None)
+
+    def start_host(self):
+        """The stand-in for the display settings; its window handle, once it is in front."""
+        with harness.scratch_dir() as folder:
+            out = os.path.join(folder, "host.txt")
+            self.start(self.env.program("config_host.exe"), [self.env.windows_path(out)])
+            hwnd = int(harness.wait_until(lambda: read_text(out), what="the host window"))
+        harness.wait_until(lambda: host_state(hwnd)["foreground"], what="the host in front")
+        return hwnd
+
+    def test_the_host_is_disabled_while_open_and_enabled_in_front_afterwards(self):
+        # (how the handle is passed, the button that closes the dialog)
+        for form, button in (("colon", "Button10"), ("separate", "Button9"), ("foreground", "Button10")):
+            with self.subTest(form=form):
+                host = self.start_host()
+                args = {"colon": [f"/c:{host}"], "separate": ["/c", str(host)], "foreground": ["/c"]}[form]
+                saver = self.start_saver(*args)
+                dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
+                self.assertEqual(dialog.window["owner"], host)
+                self.assertEqual(host_state(host), {"enabled": False, "foreground": False})
+
+                cs.click_control(dialog, button)
+                self.assertEqual(saver.wait(), 0)
+                self.assertEqual(host_state(host), {"enabled": True, "foreground": True})
+
+    def test_a_handle_that_names_no_window_opens_the_dialog_without_owner(self):
+        host = self.start_host()
+        self.assertFalse(harness.window(999999999)["exists"])
+        saver = self.start_saver("/c:999999999")
+        dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
+        owner = harness.window(dialog.window["owner"])
+        self.assertEqual(owner["pid"], dialog.window["process"], "owned by the program's own hidden window")
+        self.assertTrue(host_state(host)["enabled"], "no other window is disabled")
+        cs.click_control(dialog, "Button10")
+        self.assertEqual(saver.wait(), 0)
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,145 @@
+"""Choosing the transition in the real .scr with the mouse and the keyboard, and what ends up in the
+registry; the error boxes of a damaged value and of a key that cannot be written."""
+
+import config_support as cs
+import harness
+
+WIPE_LEFT = 7
+
+
+class SettingsTest(harness.WineTestCase):
+    def setUp(self):
+        super().setUp()
+        self.settings = cs.settings_cleared()
+        self.settings.__enter__()
+        self.addCleanup(self.settings.__exit__, None, None, None)
+
+    def open_dialog(self, condition=lambda d: d.caption == cs.TITLE):
+        self.saver = self.start_saver()
+        return cs.wait_for_dialog(condition)
+
+    def assert_ended(self):
+        self.assertEqual(self.saver.wait(), 0)
+        self.assertEqual(cs.dialogs(), [])
+
+    def test_ok_stores_the_chosen_effect_and_the_page_that_showed(self):
+        # (page showing when OK is clicked, "ActiveTabSheet" afterwards; Tips leaves the stored 9)
+        for page, sheet in (("Options", 1), ("Links", 2), ("About", 3), ("Tips", 9)):
+            with self.subTest(page=page):
+                cs.store(cs.ACTIVE_TAB_SHEET, 9)
+                dialog = self.open_dialog()
+                self.assertEqual(dialog.page, "Tips", "opens on Tips whatever is stored")
+                dialog = cs.choose_effect(cs.show_page(dialog, "Options"), WIPE_LEFT)
+                self.assertEqual(dialog.controls["comboEffekt"]["text"], "Wipe left")
+                dialog = cs.show_page(dialog, page)
+                cs.click_control(dialog, "Button9")
+                self.assert_ended()
+                self.assertEqual(cs.stored(cs.EFFECT), WIPE_LEFT)
+                self.assertEqual(cs.stored(cs.ACTIVE_TAB_SHEET), sheet)
+
+    def test_abbrechen_after_a_change_leaves_both_values_untouched(self):
+        cs.store(cs.EFFECT, 4)
+        cs.store(cs.ACTIVE_TAB_SHEET, 2)
+        dialog = self.open_dialog()
+        self.assertEqual(dialog.selection, 4)
+        dialog = cs.choose_effect(cs.show_page(dialog, "Options"), WIPE_LEFT)
+        cs.click_control(dialog, "Button10")
+        self.assert_ended()
+        self.assertEqual(cs.stored(cs.EFFECT), 4)
+        self.assertEqual(cs.stored(cs.ACTIVE_TAB_SHEET), 2)
+
+    def test_a_stored_index_outside_the_list_selects_nothing_and_enter_stores_minus_one(self):
+        cs.store(cs.EFFECT, 30)
+        dialog = self.open_dialog()
+        self.assertEqual(dialog.selection, -1)
+        self.assertEqual(dialog.focus(), "PageControl1")
+        harness.key("Return")
+        self.assert_ended()
+        self.assertEqual(cs.stored(cs.EFFECT), -1)
+        self.assertIsNone(cs.stored(cs.ACTIVE_TAB_SHEET), "Tips writes no page")
+
+    def test_a_value_of_the_wrong_type_is_reported_and_the_dialog_opens_without_selection(self):
+        cs.store(cs.EFFECT, harness.RegValue.string("7"))
+        self.saver = self.start_saver()
+        box, texts = cs.wait_for_message_box()
+        self.assertIn("Invalid data type for 'Effect'.", texts)
+        self.assertEqual(box["text"], cs.TITLE)
+        harness.key("Return")  # the box's own OK
+
+        dialog = cs.wait_for_dialog()
+        self.assertEqual(cs.message_boxes(), [])
+        self.assertEqual(dialog.caption, "Vorlage", "the caption is set after the settings are read")
+        self.assertEqual(dialog.page, "Tips")
+        self.assertEqual(dialog.selection, -1)
+        cs.click_control(dialog, "Button9")
+        self.assert_ended()
+        self.assertEqual(cs.stored(cs.EFFECT), -1, "OK replaces the damaged value")
+
+    def test_a_failing_write_is_reported_and_the_dialog_stays_open(self):
+        harness.reg_delete_key("Software\\Quillmarsh")
+        self.addCleanup(harness.reg_delete_key, "Software\\Quillmarsh")
+        code, _ = harness.run_wine(self.env.program("config_probe.exe"), ["volatile-key", "Software\\Quillmarsh"])
+        self.assertEqual(code, 0)
+
+        dialog = self.open_dialog()
+        self.assertEqual(dialog.selection, 23, "a key that cannot be made reads as holding nothing")
+        cs.click_control(dialog, "Button9")
+        box, texts = cs.wait_for_message_box()
+        self.assertTrue(any(text.startswith("Failed to set data for 'Effect'") for text in texts), texts)
+        harness.key("Return")
+        harness.wait_until(lambda: not cs.message_boxes(), what="the error box closed")
+        self.assertEqual(len(cs.dialogs()), 1, "the dialog stays open")
+        self.assertTrue(self.saver.running())
+
+        cs.click_control(cs.wait_for_dialog(), "Button10")
+        self.assert_ended()
+        self.assertFalse(harness.reg_key_exists(cs.SETTINGS_KEY))
+
+
+class KeyboardTest(harness.WineTestCase):
+    def setUp(self):
+        super().setUp()
+        self.settings = cs.settings_cleared()
+        self.settings.__enter__()
+        self.addCleanup(self.settings.__exit__, None, None, None)
+        self.saver = self.start_saver()
+        self.dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE and d.focus() == "PageControl1")
+
+    def focus_after(self, key):
+        before = cs.dialogs()[0].focus()
+        harness.key(key)
+        return harness.wait_until(lambda: (lambda f: f if f != before else None)(cs.dialogs()[0].focus()),
+                                  what=f"the focus to move on {key}")
+
+    def test_tab_goes_from_the_tabs_to_the_page_then_abbrechen_then_ok(self):
+        orders = {
+            "Tips": ["Button10", "Button9", "PageControl1"],
+            "Options": ["comboEffekt", "Button10", "Button9", "PageControl1"],
+            "About": ["Button1", "Button10", "Button9", "PageControl1"],
+            "Links": ["Button10", "Button9", "PageControl1"],
+        }
+        for page, order in orders.items():
+            with self.subTest(page=page):
+                cs.show_page(cs.dialogs()[0], page)
+                self.assertEqual([self.focus_after("Tab") for _ in order], order)
+        self.assertEqual([self.focus_after("shift+Tab") for _ in range(3)], ["Button9", "Button10", "PageControl1"])
+        cs.click_control(cs.dialogs()[0], "Button10")
+        self.assertEqual(self.saver.wait(), 0)
+
+    def test_enter_presses_the_focused_button_and_escape_does_nothing(self):
+        cs.store(cs.EFFECT, 5)  # what OK would overwrite
+        self.assertTrue(self.dialog.controls["Button9"]["default"])
+        harness.key("Escape")
+        # Keys are handled in order: once Tab has moved the focus, Escape has had its turn.
+        self.assertEqual(self.focus_after("Tab"), "Button10")
+        self.assertTrue(self.saver.running(), "no cancel key")
+        dialog = cs.dialogs()[0]
+        self.assertTrue(dialog.controls["Button10"]["default"], "the focused button shows as the default")
+        self.assertFalse(dialog.controls["Button9"]["default"])
+        harness.key("Return")
+        self.assertEqual(self.saver.wait(), 0)
+        self.assertEqual(cs.stored(cs.EFFECT), 5, "Enter on Abbrechen does not save")
+
+
+if __name__ == "__main__":
+    harness.main()

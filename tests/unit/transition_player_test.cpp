@@ -1,0 +1,169 @@
+// The transition player: cuts, timing, a new page during a transition, the random pick.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <set>
+
+#include "page_engine/compositor.h"
+#include "page_engine/transition_player.h"
+
+namespace page_engine {
+namespace {
+
+constexpr int kW = 40, kH = 20;
+
+Frame Solid(uint32_t colour, int w = kW, int h = kH) { return Frame(w, h, colour); }
+
+ExitTransition Reveal(int n, double seconds = 3) { return {ExitKind::Reveal, seconds, n}; }
+ExitTransition Blend(double seconds = 3) { return {ExitKind::Blend, seconds, 0}; }
+
+constexpr uint32_t kA = 0x0000AA, kB = 0x00BB00, kC = 0xCC0000;
+
+// How many pixels of `frame` have `colour`.
+int Count(const Frame& frame, uint32_t colour) {
+  int n = 0;
+  for (uint32_t v : frame.pixels) n += v == colour;
+  return n;
+}
+
+// A player showing page A still, ready for the next navigation.
+TransitionPlayer ShowingA() {
+  TransitionPlayer player(42);
+  player.ShowPage(Solid(kA), {}, 0.0);
+  return player;
+}
+
+TEST(TransitionPlayer, FirstPageIsShownAtOnce) {
+  TransitionPlayer player(1);
+  player.ShowPage(Solid(kA), Reveal(6), 5.0);  // nothing on screen to leave
+  EXPECT_FALSE(player.Animating(5.0));
+  EXPECT_EQ(player.FrameAt(5.0).pixels, Solid(kA).pixels);
+}
+
+TEST(TransitionPlayer, PlaysTheExitTransitionOverItsDuration) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Reveal(6), 10.0);  // wipe right
+  EXPECT_TRUE(player.Animating(10.0));
+  EXPECT_EQ(Count(player.FrameAt(10.0), kA), kW * kH);
+  const Frame& middle = player.FrameAt(11.5);
+  EXPECT_EQ(middle.At(kW / 2 - 1, 0), kB);
+  EXPECT_EQ(middle.At(kW / 2, 0), kA);
+  EXPECT_TRUE(player.Animating(12.99));
+  EXPECT_FALSE(player.Animating(13.0));
+  EXPECT_EQ(player.FrameAt(13.0).pixels, Solid(kB).pixels);
+  // Once ended it stays ended.
+  EXPECT_FALSE(player.Animating(13.5));
+  EXPECT_EQ(player.FrameAt(12.0).pixels, Solid(kB).pixels);
+}
+
+TEST(TransitionPlayer, FadeUsesTheBlend) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Blend(2), 0.0);
+  Frame expected;
+  ComposeBlend(Solid(kA), Solid(kB), 0.25, expected);
+  EXPECT_EQ(player.FrameAt(0.5).pixels, expected.pixels);
+  EXPECT_EQ(player.LastTransition().kind, ExitKind::Blend);
+}
+
+TEST(TransitionPlayer, WhatIsNoTransitionIsAPlainCut) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const ExitTransition cuts[] = {
+      {},                          // the page named none
+      Reveal(-1), Reveal(24), Reveal(30), Reveal(std::numeric_limits<int>::min()),
+      Reveal(6, 0), Reveal(6, -3), Reveal(6, nan), Reveal(6, inf), Blend(0), Blend(nan),
+      {ExitKind::None, 3, 6},      // a duration alone makes no transition
+  };
+  for (const ExitTransition& cut : cuts) {
+    TransitionPlayer player = ShowingA();
+    player.ShowPage(Solid(kB), cut, 1.0);
+    EXPECT_FALSE(player.Animating(1.0)) << "transition " << cut.transition << " for " << cut.durationSeconds << " s";
+    EXPECT_EQ(player.FrameAt(1.0).pixels, Solid(kB).pixels);
+    EXPECT_EQ(player.LastTransition().kind, ExitKind::None);
+  }
+}
+
+TEST(TransitionPlayer, PageOfAnotherSizeIsACut) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB, kW * 2, kH), Reveal(6), 1.0);
+  EXPECT_FALSE(player.Animating(1.0));
+  EXPECT_EQ(player.FrameAt(1.0).width, kW * 2);
+}
+
+TEST(TransitionPlayer, NewPageDuringATransitionStartsFromItsFinalFrame) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Reveal(6), 0.0);
+  (void)player.FrameAt(1.0);  // a third of the way
+  player.ShowPage(Solid(kC), Reveal(7), 1.0);  // wipe left, from B complete
+  ASSERT_TRUE(player.Animating(1.0));
+  EXPECT_EQ(Count(player.FrameAt(1.0), kB), kW * kH) << "the next transition must start from B, whole";
+  const Frame& middle = player.FrameAt(2.5);
+  EXPECT_EQ(Count(middle, kA), 0);
+  EXPECT_EQ(middle.At(0, 0), kB);
+  EXPECT_EQ(middle.At(kW - 1, 0), kC);
+  EXPECT_EQ(player.FrameAt(4.0).pixels, Solid(kC).pixels);
+}
+
+TEST(TransitionPlayer, CutDuringATransitionEndsIt) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Reveal(6), 0.0);
+  player.ShowPage(Solid(kC), {}, 1.0);
+  EXPECT_FALSE(player.Animating(1.0));
+  EXPECT_EQ(player.FrameAt(1.0).pixels, Solid(kC).pixels);
+}
+
+TEST(TransitionPlayer, ReplacingThePageEndsTheTransition) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Reveal(6), 0.0);
+  player.ReplacePage(Solid(kB, 80, 30));
+  EXPECT_FALSE(player.Animating(1.0));
+  EXPECT_EQ(player.FrameAt(1.0).pixels, Solid(kB, 80, 30).pixels);
+  // The next page transitions from the replaced one.
+  player.ShowPage(Solid(kC, 80, 30), Reveal(5), 2.0);
+  EXPECT_TRUE(player.Animating(2.0));
+}
+
+TEST(TransitionPlayer, RandomTransitionDrawsAFreshPatternEachTime) {
+  std::set<int> drawn;
+  std::vector<int> sequence;
+  TransitionPlayer player = ShowingA();
+  for (int i = 0; i < 400; ++i) {
+    player.ShowPage(Solid(i % 2 ? kA : kB), Reveal(23), double(i));
+    const TransitionPlayer::Transition& t = player.LastTransition();
+    ASSERT_EQ(t.kind, ExitKind::Reveal);
+    ASSERT_GE(t.pattern, 0);
+    ASSERT_LE(t.pattern, 22);
+    drawn.insert(t.pattern);
+    sequence.push_back(t.pattern);
+    EXPECT_TRUE(player.Animating(double(i)));
+    (void)player.FrameAt(i + 0.5);  // the drawn pattern can be composed
+  }
+  EXPECT_EQ(drawn.size(), 23u) << "every pattern should come up in 400 draws";
+  // The same seed draws the same sequence; it is the player's seed, not a global one.
+  TransitionPlayer again = ShowingA();
+  for (int i = 0; i < 400; ++i) {
+    again.ShowPage(Solid(i % 2 ? kA : kB), Reveal(23), double(i));
+    ASSERT_EQ(again.LastTransition().pattern, sequence[size_t(i)]);
+  }
+}
+
+TEST(TransitionPlayer, EachTransitionGetsItsOwnRandomOrder) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Reveal(12), 0.0);
+  const uint32_t first = player.LastTransition().seed;
+  const Frame firstMiddle = player.FrameAt(1.5);
+  player.ShowPage(Solid(kA), Reveal(12), 10.0);
+  player.ShowPage(Solid(kB), Reveal(12), 20.0);
+  EXPECT_NE(player.LastTransition().seed, first);
+  EXPECT_NE(player.FrameAt(21.5).pixels, firstMiddle.pixels);
+}
+
+TEST(TransitionPlayer, ClockBeforeTheStartShowsTheOldFrame) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Reveal(3), 10.0);
+  EXPECT_TRUE(player.Animating(9.0));
+  EXPECT_EQ(player.FrameAt(9.0).pixels, Solid(kA).pixels);
+}
+
+}  // namespace
+}  // namespace page_engine

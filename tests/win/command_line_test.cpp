@@ -1,0 +1,124 @@
+// The command line where Windows meets it: window handles carried as 32-bit values, and the real
+// Duskmeadow.scr refusing switches it cannot use.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "saver_host/run_path.h"
+#include "saver_host/win/host_window.h"
+
+namespace saver_host {
+namespace {
+
+TEST(CommandLineWindowHandle, NegativeValuesAreSignExtended) {
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(WindowHandleFromInt32(-5)), UINT64_C(0xFFFFFFFFFFFFFFFB));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(WindowHandleFromInt32(INT32_MIN)), UINT64_C(0xFFFFFFFF80000000));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(WindowHandleFromInt32(1234)), UINT64_C(1234));
+  EXPECT_EQ(WindowHandleFromInt32(0), nullptr);
+  EXPECT_EQ(Int32FromWindowHandle(reinterpret_cast<HWND>(UINT64_C(0xFFFFFFFFFFFFFFFB))), -5);
+}
+
+TEST(CommandLineWindowHandle, RealWindowSurvivesTheRoundTrip) {
+  HWND window = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  const int32_t value = Int32FromWindowHandle(window);
+  EXPECT_EQ(WindowHandleFromInt32(value), window);
+  EXPECT_TRUE(IsWindow(WindowHandleFromInt32(value)));
+  DestroyWindow(window);
+}
+
+class ProcessHandles {
+ public:
+  explicit ProcessHandles(const PROCESS_INFORMATION& info) : info_(info) {}
+  ~ProcessHandles() {
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  ProcessHandles(const ProcessHandles&) = delete;
+  ProcessHandles& operator=(const ProcessHandles&) = delete;
+  HANDLE process() const { return info_.hProcess; }
+  DWORD id() const { return info_.dwProcessId; }
+
+ private:
+  PROCESS_INFORMATION info_;
+};
+
+// The .scr is built beside this test program.
+std::string SaverPath() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, length);
+  folder.erase(folder.find_last_of('\\') + 1);
+  return folder + "Duskmeadow.scr";
+}
+
+struct VisibleWindowSearch {
+  DWORD processId;
+  bool found;
+};
+
+BOOL CALLBACK NoteVisibleWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<VisibleWindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->processId && IsWindowVisible(window)) search->found = true;
+  return TRUE;
+}
+
+struct SaverRun {
+  bool ended = false;
+  DWORD exitCode = 0;
+  bool showedWindow = false;
+};
+
+// Starts the .scr with the given arguments and watches it until it ends or the time is up.
+SaverRun RunSaverWith(const std::string& arguments) {
+  const std::string saver = SaverPath();
+  std::string commandLine = "\"" + saver + "\" " + arguments;
+  std::vector<char> writable(commandLine.begin(), commandLine.end());
+  writable.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  SaverRun run;
+  if (!CreateProcessA(saver.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info)) {
+    ADD_FAILURE() << "cannot start " << saver << ": error " << GetLastError();
+    return run;
+  }
+  const ProcessHandles process(info);
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  while (WaitForSingleObject(process.process(), 10) == WAIT_TIMEOUT) {
+    VisibleWindowSearch search{process.id(), false};
+    EnumWindows(NoteVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    run.showedWindow = run.showedWindow || search.found;
+    if (GetTickCount64() > deadline) {
+      TerminateProcess(process.process(), 99);
+      WaitForSingleObject(process.process(), 5000);
+      return run;
+    }
+  }
+  run.ended = true;
+  GetExitCodeProcess(process.process(), &run.exitCode);
+  return run;
+}
+
+class CommandLineRefusedStart : public testing::TestWithParam<const char*> {};
+
+TEST_P(CommandLineRefusedStart, EndsWithFailureCodeShowingNothing) {
+  const SaverRun run = RunSaverWith(GetParam());
+  ASSERT_TRUE(run.ended) << "still running after 10 s (a window or an error report waiting?)";
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(FailedStartExitCode));
+  EXPECT_FALSE(run.showedWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineRefusedStart, testing::Values("/p", "/a xyz", "/", "/l:12x", "\"- -/\""));
+
+}  // namespace
+}  // namespace saver_host

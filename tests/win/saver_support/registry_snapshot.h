@@ -1,0 +1,143 @@
+#pragma once
+// Test support: raw registry access under HKEY_CURRENT_USER and a snapshot that puts a value (and
+// any key a test had to create for it) back exactly as it was, type and bytes included.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace saver_test {
+
+struct RawValue {
+  DWORD type = REG_NONE;
+  std::vector<uint8_t> bytes;
+  bool operator==(const RawValue&) const = default;
+};
+
+RawValue StringValue(const std::string& text, DWORD type = REG_SZ);  // with its terminator
+RawValue DwordValue(uint32_t value);
+std::string TextOf(const RawValue& value);  // the bytes up to the terminator
+
+bool KeyExists(const std::string& path);
+std::optional<RawValue> ReadRaw(const std::string& path, const std::string& name);
+// Creates the key if needed; throws std::runtime_error when the registry refuses.
+void WriteRaw(const std::string& path, const std::string& name, const RawValue& value);
+void DeleteRaw(const std::string& path, const std::string& name);
+
+// Remembers one value and the outermost missing key above it; the destructor restores both.
+class RegistrySnapshot {
+ public:
+  RegistrySnapshot(std::string path, std::string name);
+  ~RegistrySnapshot();
+  RegistrySnapshot(const RegistrySnapshot&) = delete;
+  RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
+
+ private:
+  std::string path_;
+  std::string name_;
+  std::optional<RawValue> value_;
+  std::string missingRoot_;  // empty when the key existed
+};
+
+// ---- implementation (header-only: the test programs glob only their *_test.cpp files)
+
+namespace detail {
+
+class Key {
+ public:
+  Key(const std::string& path, bool create) {
+    LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                           &key_, nullptr)
+                         : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, &key_);
+    if (status != ERROR_SUCCESS) key_ = nullptr;
+  }
+  ~Key() {
+    if (key_) RegCloseKey(key_);
+  }
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+}  // namespace detail
+
+inline RawValue StringValue(const std::string& text, DWORD type) {
+  RawValue value{type, std::vector<uint8_t>(text.begin(), text.end())};
+  value.bytes.push_back(0);
+  return value;
+}
+
+inline RawValue DwordValue(uint32_t number) {
+  RawValue value{REG_DWORD, std::vector<uint8_t>(4)};
+  for (int i = 0; i < 4; ++i) value.bytes[i] = uint8_t(number >> (8 * i));
+  return value;
+}
+
+inline std::string TextOf(const RawValue& value) {
+  std::string text(value.bytes.begin(), value.bytes.end());
+  if (auto end = text.find('\0'); end != std::string::npos) text.resize(end);
+  return text;
+}
+
+inline bool KeyExists(const std::string& path) { return detail::Key(path, false).get() != nullptr; }
+
+inline std::optional<RawValue> ReadRaw(const std::string& path, const std::string& name) {
+  detail::Key key(path, false);
+  if (!key.get()) return std::nullopt;
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  RawValue value{type, std::vector<uint8_t>(size)};
+  if (size > 0 && RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, value.bytes.data(), &size) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot read " + path + "\\" + name);
+  }
+  value.bytes.resize(size);
+  return value;
+}
+
+inline void WriteRaw(const std::string& path, const std::string& name, const RawValue& value) {
+  detail::Key key(path, true);
+  if (!key.get() || RegSetValueExA(key.get(), name.c_str(), 0, value.type, value.bytes.data(),
+                                   static_cast<DWORD>(value.bytes.size())) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot write " + path + "\\" + name);
+  }
+}
+
+inline void DeleteRaw(const std::string& path, const std::string& name) {
+  detail::Key key(path, false);
+  if (key.get()) RegDeleteValueA(key.get(), name.c_str());
+}
+
+inline RegistrySnapshot::RegistrySnapshot(std::string path, std::string name) : path_(std::move(path)), name_(std::move(name)) {
+  value_ = ReadRaw(path_, name_);
+  // Walk up to the outermost key that does not exist yet: that is what a test may create.
+  std::string probe = path_;
+  while (!probe.empty() && !KeyExists(probe)) {
+    missingRoot_ = probe;
+    auto slash = probe.rfind('\\');
+    probe = slash == std::string::npos ? std::string() : probe.substr(0, slash);
+  }
+}
+
+inline RegistrySnapshot::~RegistrySnapshot() {
+  if (!missingRoot_.empty()) {
+    RegDeleteTreeA(HKEY_CURRENT_USER, missingRoot_.c_str());
+    return;
+  }
+  if (value_) {
+    try {
+      WriteRaw(path_, name_, *value_);
+    } catch (...) {
+      // Nothing more a destructor can do; the next test's snapshot starts from what is there.
+    }
+  } else {
+    DeleteRaw(path_, name_);
+  }
+}
+
+}  // namespace saver_test

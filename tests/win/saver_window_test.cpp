@@ -1,0 +1,244 @@
+// The slideshow window with real window messages: which messages the input watch counts as input in
+// saver mode and in preview mode, the window's shape in both modes, the system command, and the end
+// of a preview whose host window goes away.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "saver_host/run_values.h"
+#include "saver_host/win/host_window.h"
+#include "saver_support/registry_snapshot.h"
+#include "settings/settings_key.h"
+#include "slideshow/win/environment_guard.h"
+#include "slideshow/win/schoner.h"
+#include "ui/application.h"
+
+using namespace saver_test;
+using slideshow::TSchoner;
+
+namespace {
+
+// Keeps its placement only; the show's pages are not looked at here.
+class PlacedBrowser : public page_engine::WebBrowser {
+ public:
+  void Navigate(const std::string& path) override { navigations.push_back(path); }
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  void SetBounds(int left, int top, int width, int height) override {
+    left_ = left, top_ = top, width_ = width, height_ = height;
+  }
+  int Left() const override { return left_; }
+  int Top() const override { return top_; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  std::vector<std::string> navigations;
+
+ private:
+  bool visible_ = true;
+  int left_ = 0, top_ = 0, width_ = 120, height_ = 90;
+};
+
+struct PostedMessage {
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+class SaverWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Application::Instance().SetErrorReporter([this](const std::string& text) { errors_.push_back(text); });
+  }
+  void TearDown() override {
+    if (form_) form_->StopSaver();  // cleans up after a run the test left going
+    form_.reset();
+    if (host_) DestroyWindow(host_);
+    saver_host::HostWindow = 0;
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+  }
+
+  void UsePreviewHost(int width, int height) {
+    host_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 30, 40, width, height, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_NE(host_, nullptr);
+    saver_host::HostWindow = saver_host::Int32FromWindowHandle(host_);
+  }
+
+  TSchoner& MakeForm(saver_host::TRunMode mode) {
+    saver_host::RunMode = mode;
+    form_ = std::make_unique<TSchoner>([](HWND) { return std::make_unique<PlacedBrowser>(); });
+    ui::Application::Instance().SetMainForm(form_.get());
+    form_->Create();
+    return *form_;
+  }
+
+  // Runs the modal show with these messages waiting in the queue. Once they are handled (a timer
+  // comes after every posted message), `inspect` looks at the running show and a quit message ends it,
+  // unless one of the messages ended it already. Returns whether the run had ended by then: what
+  // happens as the show is taken down afterwards does not count.
+  bool ShowWith(const std::vector<PostedMessage>& messages, std::function<void()> inspect = {}) {
+    for (const PostedMessage& m : messages) PostMessageA(form_->Handle(), m.msg, m.wParam, m.lParam);
+    static std::function<void()> pending;
+    static TSchoner* form;
+    static bool stopped;
+    pending = std::move(inspect);
+    form = form_.get();
+    stopped = true;  // unless the timer finds the show still running
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      if (pending) pending();
+      stopped = form->Stopped();
+      PostQuitMessage(0);
+    });
+    form_->ShowModal();
+    KillTimer(nullptr, timer);
+    pending = nullptr;
+    return stopped;
+  }
+
+  RegistrySnapshot sound_{slideshow::NavigationSoundKeyPath, ""};
+  RegistrySnapshot transitions_{slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName};
+  RegistrySnapshot effect_{settings::SettingsKeyPath, settings::EffectValueName};
+  std::unique_ptr<TSchoner> form_;
+  HWND host_ = nullptr;
+  std::vector<std::string> errors_;
+};
+
+struct InputCase {
+  const char* name;
+  PostedMessage message;
+  bool endsSaver;
+  bool endsPreview;  // a key reaches FormKeyDown there and closes the form
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class InputWatch : public SaverWindow, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputWatch, EndsTheSaverOnInputAndThePreviewOnlyOnAKey) {
+  const InputCase& c = GetParam();
+  MakeForm(saver_host::rmSaver);
+  EXPECT_EQ(ShowWith({c.message}), c.endsSaver);
+}
+
+TEST_P(InputWatch, PassesEverythingOnInPreviewMode) {
+  const InputCase& c = GetParam();
+  UsePreviewHost(200, 150);
+  MakeForm(saver_host::rmPreview);
+  EXPECT_EQ(ShowWith({c.message}), c.endsPreview);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, InputWatch,
+    testing::Values(InputCase{"deactivate", {WM_ACTIVATE, WA_INACTIVE, 0}, true, false},
+                    // The low word alone decides: minimised (high word) but inactive still counts.
+                    InputCase{"deactivate minimised", {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0}, true, false},
+                    InputCase{"activate", {WM_ACTIVATE, WA_ACTIVE, 0}, false, false},
+                    InputCase{"activate by click", {WM_ACTIVATE, WA_CLICKACTIVE, 0}, false, false},
+                    InputCase{"application deactivated", {WM_ACTIVATEAPP, FALSE, 0}, true, false},
+                    InputCase{"application activated", {WM_ACTIVATEAPP, TRUE, 0}, false, false},
+                    InputCase{"caption deactivated", {WM_NCACTIVATE, FALSE, 0}, true, false},
+                    InputCase{"caption activated", {WM_NCACTIVATE, TRUE, 0}, false, false},
+                    InputCase{"key down", {WM_KEYDOWN, 'A', 0x001E0001}, true, true},
+                    InputCase{"key up", {WM_KEYUP, 'A', LPARAM(0xC01E0001)}, true, false},
+                    InputCase{"system key down", {WM_SYSKEYDOWN, VK_MENU, 0x20380001}, true, true},
+                    InputCase{"system key up", {WM_SYSKEYUP, VK_MENU, LPARAM(0xC0380001)}, true, false},
+                    InputCase{"left button", {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)}, true, false},
+                    InputCase{"right button", {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10)}, true, false},
+                    InputCase{"middle button", {WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(10, 10)}, true, false},
+                    InputCase{"left release", {WM_LBUTTONUP, 0, MAKELPARAM(10, 10)}, false, false},
+                    InputCase{"right release", {WM_RBUTTONUP, 0, MAKELPARAM(10, 10)}, false, false},
+                    InputCase{"middle release", {WM_MBUTTONUP, 0, MAKELPARAM(10, 10)}, false, false},
+                    InputCase{"wheel", {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(10, 10)}, false,
+                              false},
+                    // The message's coordinates are not looked at: the cursor has not moved.
+                    InputCase{"move message far away", {WM_MOUSEMOVE, 0, MAKELPARAM(900, 700)}, false, false}),
+    [](const testing::TestParamInfo<InputCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(SaverWindow, SaverCoversTheScreenOnTopWithTheBrowserBeyondItsEdges) {
+  TSchoner& form = MakeForm(saver_host::rmSaver);
+  const bool stopped = ShowWith({}, [&] {
+    EXPECT_TRUE(GetWindowLongPtrA(form.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(form.Width(), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(form.Height(), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(GetWindowLongPtrA(ui::Application::Instance().Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    const page_engine::WebBrowser& browser = *form.Browser();
+    EXPECT_EQ(browser.Left(), -2);
+    EXPECT_EQ(browser.Top(), -2);
+    EXPECT_EQ(browser.Width(), form.Width() + GetSystemMetrics(SM_CXHSCROLL) + 4);
+    EXPECT_EQ(browser.Height(), form.Height() + GetSystemMetrics(SM_CYVSCROLL) + 4);
+    EXPECT_EQ(GetCapture(), form.Handle());
+    EXPECT_EQ(form.SlideTimer().Interval(), 100u);
+    EXPECT_TRUE(form.SlideTimer().Enabled());
+  });
+  EXPECT_FALSE(stopped);
+}
+
+TEST_F(SaverWindow, PreviewIsAChildSizedToItsHostWithABrowserAtLeast700Wide) {
+  UsePreviewHost(152, 112);
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  const bool stopped = ShowWith({}, [&] {
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(form.Handle(), GWL_STYLE)), DWORD(WS_CHILD | WS_VISIBLE));
+    EXPECT_EQ(GetParent(form.Handle()), host_);
+    EXPECT_EQ(form.Left(), 0);
+    EXPECT_EQ(form.Top(), 0);
+    EXPECT_EQ(form.Width(), 152);
+    EXPECT_EQ(form.Height(), 112);
+    EXPECT_EQ(form.Browser()->ClientWidth(), 700);
+    EXPECT_EQ(GetCapture(), nullptr);
+  });
+  EXPECT_FALSE(stopped);
+}
+
+struct SystemCommandCase {
+  const char* name;
+  WPARAM command;
+  bool visibleAfter;
+};
+
+void PrintTo(const SystemCommandCase& c, std::ostream* os) { *os << c.name; }
+
+// One show per process: the application's loop ends for good with its quit message. In preview mode,
+// because a running saver that hides itself also loses the activation, which ends the run.
+class SystemCommand : public SaverWindow, public testing::WithParamInterface<SystemCommandCase> {};
+
+TEST_P(SystemCommand, MinimisingHidesTheWindowAndOtherCommandsAreStandard) {
+  const SystemCommandCase& c = GetParam();
+  UsePreviewHost(200, 150);
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  bool visible = !c.visibleAfter, iconic = true;
+  const bool stopped = ShowWith({{WM_SYSCOMMAND, c.command, 0}}, [&] {
+    visible = IsWindowVisible(form.Handle()) != FALSE;
+    iconic = IsIconic(form.Handle()) != FALSE;
+  });
+  EXPECT_EQ(visible, c.visibleAfter);
+  EXPECT_FALSE(iconic);
+  EXPECT_FALSE(stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SystemCommand,
+                         testing::Values(SystemCommandCase{"minimise", SC_MINIMIZE, false},
+                                         // The low four bits are the system's own and do not count.
+                                         SystemCommandCase{"minimise_with_low_bits", SC_MINIMIZE | 0x000F, false},
+                                         SystemCommandCase{"maximise", SC_MAXIMIZE, true}),
+                         [](const testing::TestParamInfo<SystemCommandCase>& info) { return info.param.name; });
+
+TEST_F(SaverWindow, PreviewEndsWhenTheHostDestroysItsWindow) {
+  UsePreviewHost(200, 150);
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  // Destroying the host destroys our child window with it; StopSaver's quit message ends the show.
+  EXPECT_TRUE(ShowWith({}, [this] { DestroyWindow(host_); }));
+  host_ = nullptr;
+  EXPECT_EQ(form.Handle(), nullptr);
+}
+
+}  // namespace
