@@ -335,12 +335,14 @@ class Screenshot:
             return 0.0, 0.0
         return total / (3 * count), bright / count
 
-    def difference(self, other, step=4):
-        """Fraction of sampled pixels that differ noticeably between two shots of the same size."""
+    def difference(self, other, step=4, region=None):
+        """Fraction of sampled pixels that differ noticeably between two shots of the same size,
+        over the whole screen or a (left, top, right, bottom) region."""
+        left, top, right, bottom = region or (0, 0, self.width, self.height)
         changed = count = 0
-        for y in range(0, self.height, step):
+        for y in range(max(0, top), min(self.height, bottom), step):
             row = y * self.width * 3
-            for x in range(0, self.width, step):
+            for x in range(max(0, left), min(self.width, right), step):
                 i = row + x * 3
                 delta = sum(abs(self.rgb[i + c] - other.rgb[i + c]) for c in range(3))
                 changed += delta > 24

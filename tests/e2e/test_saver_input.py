@@ -21,9 +21,17 @@ class RunningSaver(SaverTestCase):
         self.assertTrue(window["exStyle"] & h.WS_EX_TOPMOST, "stays on top")
         self.assertTrue(window["foreground"])
         self.assertEqual(window["thread"]["capture"], window["hwnd"])
+        # The browser's border and scroll-bar room lie outside the screen.
+        browsers = h.window(window["hwnd"])["children"]
+        self.assertEqual(len(browsers), 1)
+        page = browsers[0]["rect"]
+        self.assertEqual((page["left"], page["top"]), (-2, -2))
+        self.assertGreater(page["right"], self.screen[0] + 2)
+        self.assertGreater(page["bottom"], self.screen[1] + 2)
         self.assertFalse(h.cursor()["showing"], "the cursor is hidden")
         self.assertTrue(h.saver_running_flag(), "the system is told a saver runs")
         self.assert_settings_changed_for_the_run()
+        h.screenshot().save("saver_running")
 
         # Both files exist once the first slide has been written, about 2 s after the start.
         run_files = h.wait_until(lambda: (lambda f: f if len(f) == 2 else None)(self.new_temp_files(before)),

@@ -35,8 +35,9 @@ class Preview(SaverTestCase):
         self.assertEqual(child["parent"], host_window)
         self.assertEqual(child["rect"], h.window(host_window)["rect"], "covers the host window")
         self.assertEqual(child["thread"]["capture"], "0", "the preview leaves the mouse alone")
-        for browser in h.window(child["hwnd"])["children"]:
-            self.assertGreaterEqual(browser["clientWidth"], 700, "the browser is at least 700 wide")
+        browsers = h.window(child["hwnd"])["children"]
+        self.assertEqual(len(browsers), 1, "the browser control inside the preview")
+        self.assertGreaterEqual(browsers[0]["clientWidth"], 700, "the browser is at least 700 wide")
         self.assert_settings_changed_for_the_run()
         self.assertFalse(h.saver_running_flag(), "a preview is no running saver")
         # The input watch does not act in preview mode: moving the mouse and the wheel end nothing.

@@ -84,20 +84,27 @@ class Windows98Saver(SaverTestCase):
         self.wait_for_calls(asked + 1)
         self.assert_run_ended_cleanly(process, self.new_temp_files(before))
 
-    def test_without_the_password_switch_input_ends_the_run_unasked(self):
-        for value in (None, h.RegValue.dword(0)):
-            with self.subTest(switch=value):
+    def test_the_password_switch_decides_whether_input_asks(self):
+        cases = [
+            ("absent", None, False),
+            ("off", h.RegValue.dword(0), False),
+            # A damaged switch counts as set: it never lets the saver end unasked.
+            ("text", h.RegValue.string("0"), True),
+        ]
+        for name, value, asks in cases:
+            with self.subTest(name):
                 if value is None:
                     h.reg_delete(DESKTOP_KEY, USE_PASSWORD_VALUE)
                 else:
                     h.reg_set(DESKTOP_KEY, USE_PASSWORD_VALUE, value)
-                self.answer_with("0")
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                self.answer_with("1")
                 before = self.temp_files()
                 process, window = self.start_running_saver(scr=self.scr98, env=self.double_env)
                 h.key("a")
                 self.assert_run_ended_cleanly(process, self.new_temp_files(before))
-                self.assertEqual(self.calls(), [])
-
+                self.assertEqual(len(self.calls()), 1 if asks else 0)
 
 if __name__ == "__main__":
     h.main()

@@ -1,0 +1,18 @@
+#include "slideshow/win/web_browser_factory.h"
+
+#include "page_engine/win/web_browser_control.h"
+
+namespace slideshow {
+namespace {
+
+// The control's size until the show places it over the whole window.
+constexpr int kInitialWidth = 300;
+constexpr int kInitialHeight = 150;
+
+}  // namespace
+
+std::unique_ptr<page_engine::WebBrowser> MakeWebBrowser1(HWND parent) {
+  return std::make_unique<page_engine::WebBrowserControl>(parent, 0, 0, kInitialWidth, kInitialHeight);
+}
+
+}  // namespace slideshow

@@ -1,0 +1,92 @@
+"""What the running saver shows, read from X screenshots: the black start page, the first photograph
+about 2 s later coming in with the page transition, and the next photograph replacing it with the
+same transition. "Effect" 6 is the wipe to the right: the new page is drawn left of an edge that moves
+from the left border to the right one in 3 s, so a frame in between shows both pages side by side."""
+
+import time
+
+import harness as h
+from saver_support import SaverTestCase, SETTINGS_KEY
+
+WIPE_RIGHT = 6
+BRIGHT = 0.5  # a region showing a photograph: at least half of its pixels are not near-black
+
+
+class Show(SaverTestCase):
+
+    def setUp(self):
+        super().setUp()
+        h.reg_set(SETTINGS_KEY, "Effect", h.RegValue.dword(WIPE_RIGHT))
+        width, height = self.screen
+        # Thirds of the screen, away from the black bars a photo's aspect may leave.
+        self.left = (0, height // 4, width // 3, 3 * height // 4)
+        self.middle = (width // 3, height // 4, 2 * width // 3, 3 * height // 4)
+        self.right = (2 * width // 3, height // 4, width, 3 * height // 4)
+
+    def bright(self, shot, region):
+        return shot.region_stats(*region, step=8)[1]
+
+    def wait_for_stable_frame(self, what, timeout=10):
+        """Two shots half a second apart that are the same: no transition runs."""
+        previous = h.screenshot()
+
+        def settled():
+            nonlocal previous
+            time.sleep(0.5)
+            shot = h.screenshot()
+            same = shot.difference(previous, step=8) < 0.002
+            previous = shot
+            return shot if same else None
+        return h.wait_until(settled, timeout, interval=0, what=what)
+
+    def watch_change(self, from_frame, timeout):
+        """Screenshots from the first one that differs from `from_frame` until the picture is still again."""
+        first = h.wait_until(lambda: (lambda s: s if s.difference(from_frame, step=8) > 0.01 else None)(
+            h.screenshot()), timeout, interval=0.05, what="the picture to change")
+        shots = [first]
+        while True:
+            time.sleep(0.15)
+            shots.append(h.screenshot())
+            if len(shots) >= 3 and shots[-1].difference(shots[-3], step=8) < 0.002:
+                return shots
+            if len(shots) > 60:
+                raise h.HarnessError("the picture never came to rest")
+
+    def test_black_start_then_photographs_with_the_wipe_between_them(self):
+        process, window = self.start_running_saver()
+        started = time.monotonic()
+
+        start_page = h.screenshot()
+        start_page.save("saver_show_1_start_page")
+        self.assertEqual(start_page.region_stats(0, 0, *self.screen, step=8)[1], 0.0, "the start page is black")
+
+        # The first photograph comes in with the start page's exit transition, from the left.
+        entering = self.watch_change(start_page, timeout=10)
+        appeared = time.monotonic() - started
+        self.assertGreater(appeared, 1.5, "the first slide waits 20 ticks of 100 ms")
+        wipe_frames = [s for s in entering if self.bright(s, self.left) > BRIGHT and self.bright(s, self.right) == 0]
+        self.assertTrue(wipe_frames, "no frame with the photo on the left and black on the right")
+        wipe_frames[len(wipe_frames) // 2].save("saver_show_2_first_wipe")
+        first_photo = self.wait_for_stable_frame("the first photograph at rest")
+        first_photo.save("saver_show_3_first_photo")
+        for region in (self.left, self.middle, self.right):
+            self.assertGreater(self.bright(first_photo, region), BRIGHT, "the photograph fills the screen")
+
+        # The next photograph 6.1 to 9 s later, wiping across the first one.
+        replacing = self.watch_change(first_photo, timeout=12)
+        second_photo = self.wait_for_stable_frame("the second photograph at rest")
+        second_photo.save("saver_show_5_second_photo")
+        self.assertGreater(second_photo.difference(first_photo, step=8), 0.2, "another photograph")
+        side_by_side = [s for s in replacing
+                        if s.difference(second_photo, step=8, region=self.left) < 0.02
+                        and s.difference(first_photo, step=8, region=self.right) < 0.02
+                        and s.difference(second_photo, step=8, region=self.right) > 0.2]
+        self.assertTrue(side_by_side, "no frame with the new photo on the left and the old one on the right")
+        side_by_side[0].save("saver_show_4_second_wipe")
+
+        h.key("Escape")
+        self.assertEqual(process.wait(), 0)
+
+
+if __name__ == "__main__":
+    h.main()

@@ -1,0 +1,58 @@
+"""A long run of the saver: 15 slides and more (about two minutes, slides change every 6.1 to 9 s)
+without growth of its GDI objects, handles or memory, measured from outside the saver's process."""
+
+import os
+import time
+
+import harness as h
+from saver_support import SaverTestCase
+
+WARM_UP_SLIDES = 2  # the first slides fill caches and the browser's buffers
+MEASURED_SLIDES = 15
+ALLOWED_HANDLE_GROWTH = 2  # the system's own transient handles
+ALLOWED_MEMORY_GROWTH = 2 * 1024 * 1024  # a leaked photo a slide would pass this within a few slides
+
+
+class Soak(SaverTestCase):
+
+    def test_fifteen_slides_leave_resources_and_memory_where_they_were(self):
+        before = self.temp_files()
+        process, window = self.start_running_saver()
+        pid = window["pid"]
+        page = h.wait_until(lambda: next((p for n, p in self.new_temp_files(before).items() if n.endswith(".htm")),
+                                         None), what="the page file")
+
+        slides_seen = 0
+        last_write = os.stat(page).st_mtime_ns
+        samples = []
+        # Each slide rewrites the page file: its modification time counts the slides.
+        deadline = time.monotonic() + 9.5 * (WARM_UP_SLIDES + MEASURED_SLIDES + 1) + 5
+        while slides_seen < WARM_UP_SLIDES + MEASURED_SLIDES:
+            self.assertLess(time.monotonic(), deadline, f"only {slides_seen} slides came")
+            self.assertTrue(process.running(), "the saver ended during the soak")
+            time.sleep(0.25)
+            written = os.stat(page).st_mtime_ns
+            if written == last_write:
+                continue
+            last_write = written
+            slides_seen += 1
+            if slides_seen >= WARM_UP_SLIDES:
+                time.sleep(0.5)  # let the slide's page settle (its transition takes 3 s; memory peaks at its start)
+                samples.append(h.process_info(pid))
+
+        h.screenshot().save("saver_soak_last_slide")
+        print("\n".join(f"{s}" for s in samples))
+        first, last = samples[0], samples[-1]
+        report = "\n".join(f"slide {WARM_UP_SLIDES + i}: gdi {s['gdiObjects']} handles {s['handles']} "
+                           f"private {s['privateBytes']} working set {s['workingSet']}" for i, s in enumerate(samples))
+        self.assertGreater(first["gdiObjects"], 0, "the GDI objects cannot be counted")
+        self.assertLessEqual(last["gdiObjects"], first["gdiObjects"], "GDI objects grew\n" + report)
+        self.assertLessEqual(last["handles"], first["handles"] + ALLOWED_HANDLE_GROWTH, "handles grew\n" + report)
+        self.assertLess(last["privateBytes"] - first["privateBytes"], ALLOWED_MEMORY_GROWTH, "memory grew\n" + report)
+
+        h.key("Escape")
+        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+
+
+if __name__ == "__main__":
+    h.main()
