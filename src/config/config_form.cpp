@@ -173,7 +173,9 @@ bool TConfig::HandleMessage(ui::Message& message) {
 bool TConfig::HandleColor(ui::Message& message) {
   auto dc = reinterpret_cast<HDC>(message.wParam);
   HWND control = reinterpret_cast<HWND>(message.lParam);
-  switch (layout_.KindOf(control)) {
+  std::optional<ControlKind> kind = layout_.KindOf(control);
+  if (!kind) return false;
+  switch (*kind) {
     case ControlKind::LinkText:
       SetTextColor(dc, RGB(0, 0, 255));
       SetBkColor(dc, RGB(255, 255, 255));
@@ -197,8 +199,10 @@ bool TConfig::HandleColor(ui::Message& message) {
 bool TConfig::HandleCursor(ui::Message& message) {
   if (LOWORD(message.lParam) != HTCLIENT) return false;
   HWND control = reinterpret_cast<HWND>(message.wParam);
+  std::optional<ControlKind> kind = layout_.KindOf(control);
+  if (!kind) return false;
   LPCSTR cursor = nullptr;
-  switch (layout_.KindOf(control)) {
+  switch (*kind) {
     case ControlKind::LinkArea:
     case ControlKind::LinkPicture:
     case ControlKind::LinkText:

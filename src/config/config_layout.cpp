@@ -172,9 +172,10 @@ ControlId ConfigLayout::IdOf(HWND control) const {
   return windows_[IndexOf(id)] == control ? id : None;
 }
 
-ControlKind ConfigLayout::KindOf(HWND control) const {
+std::optional<ControlKind> ConfigLayout::KindOf(HWND control) const {
   const ControlLayout* layout = LayoutOf(IdOf(control));
-  return layout ? layout->kind : K::Panel;
+  if (!layout) return std::nullopt;
+  return layout->kind;
 }
 
 void ConfigLayout::Build(HWND form) {
