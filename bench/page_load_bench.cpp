@@ -174,6 +174,31 @@ void ResampleBench(benchmark::State& state, const Scenario& s) {
   }
 }
 
+// The reference of the quality bars: libjpeg-turbo decoding the same file at full size into one
+// buffer, nothing else (the design's figures were measured this way; this run's machine load and
+// this photo's detail make the absolute numbers differ, the ratio to this one does not).
+void PlainLibjpegDecodeBench(benchmark::State& state, const Scenario& s) {
+  std::vector<uint32_t> pixels(size_t(s.photoWidth) * size_t(s.photoHeight));
+  for (auto _ : state) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, s.photo.data(), static_cast<unsigned long>(s.photo.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + size_t(info.output_scanline) * info.output_width);
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetLabel(std::to_string(s.photo.size() / 1024) + " KiB file");
+}
+
 // The floor: a frame of the window's size filled with one colour.
 void FillFrameBench(benchmark::State& state, const Scenario& s) {
   for (auto _ : state) {
@@ -198,6 +223,7 @@ void Register() {
     benchmark::RegisterBenchmark(("DecodeAtDctScale/" + name).c_str(), DecodeAtDctScaleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("Resample/" + name).c_str(), ResampleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("FillFrame/" + name).c_str(), FillFrameBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("PlainLibjpegDecode/" + name).c_str(), PlainLibjpegDecodeBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 }
 

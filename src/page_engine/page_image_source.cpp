@@ -72,7 +72,12 @@ bool IsDeviceName(std::string_view component) {
 // The checks every accepted path passes, whichever way it was written.
 std::optional<std::string> CheckedLocalPath(std::string path) {
   if (path.empty() || path.size() > kMaxPathLength) return std::nullopt;
-  if (path.find('\0') != std::string::npos) return std::nullopt;
+  // Control characters are no part of a Windows file name, and blanks at either end are dropped
+  // by Windows when it opens the file: a name that means something else there is refused.
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  }
+  if (IsUrlSpace(path.front()) || IsUrlSpace(path.back())) return std::nullopt;
   const bool driveAbsolute = HasDrive(path) && path[1] == ':' && path.size() > 2 && IsSeparator(path[2]);
   const bool posixAbsolute = path[0] == '/' && !(path.size() > 1 && IsSeparator(path[1]));
   if (!driveAbsolute && !posixAbsolute) return std::nullopt;  // relative, UNC or device path

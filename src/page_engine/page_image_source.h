@@ -13,7 +13,8 @@ namespace page_engine {
 // ("file:///C:/Users/x/a%20b.jpg" gives "C:\Users\x\a b.jpg"; host empty or "localhost").
 // Refused (nullopt): every other URL scheme, relative paths, UNC and device paths ("\\server\share",
 // "//server", "\\?\...", "\\.\..."), file: URLs with a host, Windows device names as a path
-// component (CON, NUL, COM1.jpg ...), embedded NUL characters and paths over 32767 characters.
+// component (CON, NUL, COM1.jpg ...), control characters (NUL among them), blanks at either end
+// of a decoded URL path, and paths over 32767 characters.
 std::optional<std::string> LocalImagePath(std::string_view src);
 
 }  // namespace page_engine

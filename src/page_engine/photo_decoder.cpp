@@ -2,21 +2,24 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <iterator>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <iterator>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
 #include "page_engine/photo_resampler.h"
+#include "page_engine/photo_row_pipeline.h"
 
 // libjpeg reports errors through a callback that must not return. It leaves by longjmp to the
 // setjmp of the function that called into the library. Those functions (the Try... ones below)
-// own nothing with a destructor and touch no local after their setjmp, so the jump skips no
-// clean-up; everything that needs releasing lives in JpegDecompressor, whose destructor runs
-// on every path.
+// own nothing with a destructor and read no local after a jump, so the jump skips no clean-up;
+// everything that needs releasing lives in JpegDecompressor, whose destructor runs on every path.
+// Only the thread that decodes ever calls into libjpeg.
 
 namespace page_engine {
 namespace {
@@ -75,8 +78,8 @@ class JpegDecompressor {
 
 bool TryReadHeader(JpegDecompressor& d, std::span<const uint8_t> jpeg) {
   if (setjmp(d.error.jump)) return false;
+  d.created = true;  // destroying a half-created (zeroed) struct is safe, leaking it is not
   jpeg_create_decompress(&d.info);
-  d.created = true;
   d.info.progress = &d.guard.pub;
   jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&d.info, TRUE);
@@ -150,6 +153,39 @@ class JpegRowSource : public PhotoRowSource {
   bool cmyk_;
 };
 
+// Decodes on this thread while a worker resamples the rows. nullopt when no thread can be started
+// (nothing has been decoded then).
+std::optional<bool> DecodeBesideResampler(JpegDecompressor& d, bool cmyk, PhotoSize decoded, TargetSize target,
+                                          TargetRegion region, const PixelSink& sink) {
+  PhotoRowPipeline pipeline(decoded.width, 32);
+  bool resampled = false;
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      try {
+        resampled = ResamplePhotoRows(pipeline, decoded, target, region, sink);
+      } catch (...) {
+        resampled = false;  // nothing may escape a thread
+      }
+      pipeline.Finish();
+    });
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  for (int y = 0; y < decoded.height; ++y) {
+    uint32_t* slot = pipeline.NextSlot();
+    if (!slot) break;  // the resampler has all it needs, or failed
+    if (!TryReadRows(d, slot, 0, 1)) {
+      pipeline.Fail();
+      break;
+    }
+    if (cmyk) CmykToBgrx(slot, 0, decoded.width, 1, d.info.saw_Adobe_marker);
+    pipeline.Publish();
+  }
+  worker.join();
+  return resampled;
+}
+
 }  // namespace
 
 std::optional<PhotoSize> ProbeJpegSize(std::span<const uint8_t> jpeg) {
@@ -220,6 +256,10 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
   if (!TryStartDecompress(d)) return false;
 
   if (decoded.width != target.width || decoded.height != target.height) {
+    if (uint64_t(decoded.width) * uint64_t(decoded.height) >= limits.minPixelsForWorkerThread &&
+        std::thread::hardware_concurrency() > 1) {
+      if (auto resampled = DecodeBesideResampler(d, cmyk, decoded, target, region, sink)) return *resampled;
+    }
     JpegRowSource rows(d, cmyk);
     return ResamplePhotoRows(rows, decoded, target, region, sink);
   }

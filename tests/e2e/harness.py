@@ -240,6 +240,12 @@ def xdotool(*args, timeout=10):
     return done.stdout.strip()
 
 
+def screen_size():
+    """(width, height) of the X screen."""
+    width, height = xdotool("getdisplaygeometry").split()
+    return int(width), int(height)
+
+
 def mouse_move_to(x, y):
     # --sync waits for the pointer to move: to where it already is, it would wait for ever.
     if mouse_position() == (x, y):
@@ -255,6 +261,25 @@ def mouse_position():
     out = xdotool("getmouselocation", "--shell")
     values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
     return int(values["X"]), int(values["Y"])
+
+
+def _wait_for_pointer(target):
+    # xdotool's own --sync waits forever when the pointer does not move (already there, or at an edge).
+    wait_until(lambda: mouse_position() == target, timeout=5, interval=0.01, what=f"the pointer at {target}")
+
+
+def mouse_move_to(x, y):
+    xdotool("mousemove", x, y)
+    _wait_for_pointer((x, y))
+
+
+def mouse_move_relative(dx, dy):
+    """Moves the pointer by (dx, dy) as a real mouse would (clamped to the screen)."""
+    x, y = mouse_position()
+    width, height = screen_size()
+    target = (min(max(x + dx, 0), width - 1), min(max(y + dy, 0), height - 1))
+    xdotool("mousemove_relative", "--", dx, dy)
+    _wait_for_pointer(target)
 
 
 def click(button):

@@ -259,6 +259,8 @@ TEST(PageParser, OnlyLocalImageFilesAreNamed) {
       {"file:////server/share/a.jpg", std::nullopt},
       {"file:///%5C%5Cserver/share/a.jpg", std::nullopt},
       {"file:///C:/x/a.jpg%00.txt", std::nullopt},
+      {"file:///C:/x/a.jpg%20", std::nullopt},
+      {"file:///C:/x/a%0A.jpg", std::nullopt},
       {R"(C:\x\CON)", std::nullopt},
       {R"(C:\x\nul.jpg)", std::nullopt},
       {R"(C:\x\COM1.jpg)", std::nullopt},

@@ -127,8 +127,16 @@ inline ::testing::AssertionResult NearColour(uint32_t actual, uint32_t expected,
   return ::testing::AssertionSuccess();
 }
 
+// The source tree as this program sees it: under Wine the Unix root is drive Z:.
+inline std::string SourceDir() {
+#ifdef _WIN32
+  if (DUSK_SOURCE_DIR[0] == '/') return std::string("Z:") + DUSK_SOURCE_DIR;
+#endif
+  return DUSK_SOURCE_DIR;
+}
+
 inline std::vector<uint8_t> ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(DUSK_SOURCE_DIR) + "/tests/unit/data/" + name, std::ios::binary);
+  std::ifstream in(SourceDir() + "/tests/unit/data/" + name, std::ios::binary);
   EXPECT_TRUE(in) << "fixture " << name;
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

@@ -12,6 +12,7 @@ std::string DescribeWindow(const Arguments& args);   // window <hwnd>
 std::string DescribeCursor(const Arguments& args);   // cursor
 std::string SaverRunning(const Arguments& args);     // saver-running
 std::string ShowActiveWindow(const Arguments& args); // show-window <milliseconds>
+std::string PostToWindow(const Arguments& args);     // post <hwnd> <message> <wParam> <lParam>
 
 std::string RegistryGet(const Arguments& args);        // reg-get <key> <value|@>
 std::string RegistrySet(const Arguments& args);        // reg-set <key> <value|@> <type> <hex>

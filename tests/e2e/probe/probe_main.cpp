@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
       {"windows", ListWindows},          {"window", DescribeWindow},       {"cursor", DescribeCursor},
       {"saver-running", SaverRunning},   {"show-window", ShowActiveWindow}, {"reg-get", RegistryGet},
       {"reg-set", RegistrySet},          {"reg-delete", RegistryDelete},   {"reg-delete-key", RegistryDeleteKey},
-      {"process", DescribeProcess},      {"temp-path", TempPath},
+      {"process", DescribeProcess},      {"temp-path", TempPath},          {"post", PostToWindow},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::printf("%s\n", Object().Text("error", "unknown command").Json().c_str());

@@ -152,4 +152,12 @@ std::string ShowActiveWindow(const Arguments& args) {
   return json;
 }
 
+// What a window manager sends, such as the system command to minimise.
+std::string PostToWindow(const Arguments& args) {
+  if (args.size() < 4) throw std::runtime_error("post <hwnd> <message> <wParam> <lParam>");
+  const bool posted = PostMessageA(WindowArgument(args, 0), static_cast<UINT>(ParseNumber(args[1])),
+                                   static_cast<WPARAM>(ParseNumber(args[2])), static_cast<LPARAM>(ParseNumber(args[3])));
+  return Object().Bool("posted", posted).Json();
+}
+
 }  // namespace probe

@@ -1,5 +1,6 @@
-// PASSWORD.CPL stand-in. DUSK_DOUBLE_ANSWER: the value returned (decimal or 0x hex; default 1).
-// DUSK_DOUBLE_CURSOR "x,y": where the cursor is put during the call, as a user's hand would move it.
+// PASSWORD.CPL stand-in. The value returned (decimal or 0x hex): the contents of the file named by
+// DUSK_DOUBLE_ANSWER_FILE (read at each call, so a test can change its mind), else DUSK_DOUBLE_ANSWER,
+// else 1. DUSK_DOUBLE_CURSOR "x,y": where the cursor is put during the call, as a user's hand would move it.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,5 +22,12 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND owner) {
     if (std::sscanf(target->c_str(), "%d,%d", &x, &y) == 2) SetCursorPos(x, y);
   }
   std::optional<std::string> answer = Setting("DUSK_DOUBLE_ANSWER");
+  if (auto file = Setting("DUSK_DOUBLE_ANSWER_FILE")) {
+    char text[64] = {};
+    if (FILE* in = std::fopen(file->c_str(), "rb")) {
+      answer = std::string(text, std::fread(text, 1, sizeof text - 1, in));
+      std::fclose(in);
+    }
+  }
   return answer ? static_cast<BOOL>(std::strtoul(answer->c_str(), nullptr, 0)) : TRUE;
 }

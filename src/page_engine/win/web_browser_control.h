@@ -1,0 +1,99 @@
+#pragma once
+// The window control that plays the embedded browser: a child window showing the pages of the
+// page engine and animating the exit transition of the page it leaves.
+//
+// Like a browser's view, the page's origin lies 2 pixels inside the control's top-left corner,
+// and the page is laid out for the control's size less a 2-pixel border on each side and less the
+// room of a vertical and a horizontal scroll bar. The control draws no scroll bars; the room is
+// black. A short timer drives frames only while a transition runs, timed by the performance
+// counter; when nothing moves, nothing is redrawn. Everything runs on the creating thread.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "page_engine/exit_transition.h"
+#include "page_engine/transition_player.h"
+#include "page_engine/web_browser.h"
+#include "page_engine/win/back_buffer.h"
+#include "page_engine/win/file_stamp.h"
+#include "page_engine/win/timer_resolution.h"
+
+namespace page_engine {
+
+class WebBrowserControl : public WebBrowser {
+ public:
+  // Seconds on a monotonic clock; the performance counter unless a test passes its own.
+  using Clock = std::function<double()>;
+
+  // A visible child of `parent` at the given place (parent client coordinates). Throws
+  // std::runtime_error when the window cannot be created.
+  WebBrowserControl(HWND parent, int left, int top, int width, int height, Clock clock = {});
+  ~WebBrowserControl() override;
+  WebBrowserControl(const WebBrowserControl&) = delete;
+  WebBrowserControl& operator=(const WebBrowserControl&) = delete;
+
+  HWND Handle() const { return window_; }
+
+  // Reads and lays out the page now (its file may be rewritten later) and starts the exit
+  // transition of the page on screen. A page file that cannot be read shows as a plain page, as
+  // in a browser. Throws std::runtime_error once the window is gone.
+  void Navigate(const std::string& path) override;
+
+  bool Visible() const override;
+  void SetVisible(bool visible) override;
+
+  // A new size lays out the current page afresh for the new viewport, as long as its file is
+  // still the one read at navigation; otherwise the page stays as it was laid out.
+  void SetBounds(int left, int top, int width, int height) override;
+  int Left() const override;
+  int Top() const override;
+  int Width() const override;
+  int Height() const override;
+
+  int ViewportWidth() const;
+  int ViewportHeight() const;
+
+  // Whether a transition is running (and the frame timer with it).
+  bool Animating() const;
+
+  // The back buffer as it stands: the whole control, the page at (2, 2).
+  Frame BackBufferSnapshot() const { return buffer_.Snapshot(); }
+
+  // Called each time a new frame has been painted into the window, with the clock reading the
+  // frame was composed for.
+  void SetFrameListener(std::function<void(double)> listener) { frameListener_ = std::move(listener); }
+
+ private:
+  static constexpr int kPageInset = 2;
+  static constexpr UINT_PTR kFrameTimer = 1;
+  static constexpr UINT kFrameIntervalMs = 10;
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  RECT BoundsInParent() const;
+  void OnSize();
+  void OnFrameTimer();
+  void OnPaint();
+  void PresentFrame(double now);
+  void UpdateFrameTimer(double now);
+
+  HWND window_ = nullptr;
+  Clock clock_;
+  TransitionPlayer player_;
+  BackBuffer buffer_;
+  std::string pagePath_;      // the page on screen, laid out again on a resize
+  std::optional<FileStamp> pageStamp_;  // its file as it was at navigation
+  ExitTransition pageExit_;   // the exit transition of the page on screen
+  int layoutWidth_ = 0;       // the viewport the page on screen was laid out for
+  int layoutHeight_ = 0;
+  bool frameTimerRunning_ = false;
+  bool framePending_ = false;  // a frame in the back buffer that the window has not shown yet
+  double framePendingTime_ = 0;
+  std::optional<TimerResolution> timerResolution_;
+  std::function<void(double)> frameListener_;
+};
+
+}  // namespace page_engine

@@ -1,0 +1,77 @@
+"""The preview (/p <hwnd>) inside a host window of another process, as the display settings show it:
+its shape, that it leaves the mouse alone, how it ends, and what a handle naming no window does.
+Under Wine a cross-process child's drawing does not reach the screen, so this is proved by window
+state, registry and files."""
+
+import harness as h
+from saver_support import SaverTestCase, SAVER_CLASS, SETTINGS_KEY
+
+
+class Preview(SaverTestCase):
+
+    def start_host(self, width=152, height=112):
+        host = self.start(self.env.program("dusk_preview_host.exe"), [str(width), str(height)], stdin=True,
+                          capture_stdout=True)
+        return host, host.readline()
+
+    def start_preview(self, host_window):
+        before = self.temp_files()
+        process = self.start_saver("/p", host_window)
+
+        def saver_child():
+            if not process.running():
+                raise h.HarnessError(f"the preview ended early with exit code {process.popen.returncode}")
+            children = [c for c in h.window(host_window).get("children", []) if c["class"] == SAVER_CLASS]
+            # The page file appears when the show has started: the preview is then fully set up.
+            return children[0] if children and self.new_temp_files(before) else None
+        child = h.wait_until(saver_child, what="the preview window inside the host")
+        return process, child, before
+
+    def test_is_a_child_of_the_host_sized_to_it_and_ends_when_the_host_destroys_it(self):
+        host, host_window = self.start_host(200, 150)
+        process, child, before = self.start_preview(host_window)
+
+        self.assertEqual(child["style"], h.WS_CHILD | h.WS_VISIBLE, "exactly a visible child")
+        self.assertEqual(child["parent"], host_window)
+        self.assertEqual(child["rect"], h.window(host_window)["rect"], "covers the host window")
+        self.assertEqual(child["thread"]["capture"], "0", "the preview leaves the mouse alone")
+        for browser in h.window(child["hwnd"])["children"]:
+            self.assertGreaterEqual(browser["clientWidth"], 700, "the browser is at least 700 wide")
+        self.assert_settings_changed_for_the_run()
+        self.assertFalse(h.saver_running_flag(), "a preview is no running saver")
+        # The input watch does not act in preview mode: moving the mouse and the wheel end nothing.
+        h.mouse_move_relative(40, 30)
+        h.click(4)
+        self.assertTrue(self.still_running(process, child))
+
+        host.send("destroy")
+        self.assertEqual(host.readline(), "destroyed")
+        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+
+    def test_a_key_that_reaches_it_closes_it(self):
+        host, host_window = self.start_host()
+        process, child, before = self.start_preview(host_window)
+        host.send("focus")
+        self.assertEqual(host.readline(), "focused " + child["hwnd"])
+        h.key("a")
+        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        # The host's window is still there: the preview only closed itself.
+        self.assertTrue(h.window(host_window)["exists"])
+
+    def test_a_handle_that_names_no_window_ends_at_once_and_changes_nothing(self):
+        host, host_window = self.start_host()
+        host.send("destroy")
+        self.assertEqual(host.readline(), "destroyed")
+        settings_key_existed = h.reg_key_exists(SETTINGS_KEY)
+        for handle in ("0", host_window, "/p:0x7FFFFFF0"):
+            with self.subTest(handle=handle):
+                before = self.temp_files()
+                args = [handle] if handle.startswith("/") else ["/p", handle]
+                process = self.start_saver(*args)
+                self.assertEqual(process.wait(), 1)
+                self.assertEqual(self.new_temp_files(before), {})
+                self.assert_settings_as_seeded()
+                self.assertEqual(h.reg_key_exists(SETTINGS_KEY), settings_key_existed, "settings not even read")
+
+if __name__ == "__main__":
+    h.main()

@@ -1,0 +1,37 @@
+// Any bytes as a photo: probing and decoding at any size and region must neither crash, leak nor
+// run away. The first four bytes choose the target size and the region; the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "page_engine/photo_decoder.h"
+
+using namespace page_engine;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  const std::span<const uint8_t> jpeg(data + 4, size - 4);
+  ProbeJpegSize(jpeg);
+
+  // Tighter limits than the program's keep each run fast; the code paths are the same.
+  PhotoLimits limits;
+  limits.maxPixels = 4'000'000;
+  limits.maxSide = 8192;
+  limits.maxDecoderMemory = 64L << 20;
+  limits.maxScans = 100;
+  limits.minPixelsForWorkerThread = (data[3] & 0x80) ? 0 : UINT64_MAX;  // both paths
+
+  const TargetSize target{1 + data[0] * 3, 1 + data[1] * 2};
+  const int left = int(data[2] % target.width);
+  const int top = int((data[3] & 0x7F) % target.height);
+  const TargetRegion region{left, top, int(target.width) - left, int(target.height) - top};
+  std::vector<uint32_t> pixels(size_t(region.width) * size_t(region.height));
+  const PixelSink sink{pixels.data(), region.width, region.height, size_t(region.width)};
+  if (DecodePhotoRegion(jpeg, target, region, sink, limits)) {
+    for (uint32_t p : pixels) {
+      if (p >> 24) __builtin_trap();  // the frame's fourth byte is always 0
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,324 @@
+// The page view under Wine: real page files naming real JPEGs, a real child window, frames read
+// back from the control's back buffer and from the screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "host_window.h"
+#include "page_engine/win/web_browser_control.h"
+#include "test_pages.h"
+
+namespace page_engine_test {
+namespace {
+
+using page_engine::Frame;
+using page_engine::WebBrowserControl;
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr uint32_t kCyan = 0x00FFFF, kMagenta = 0xFF00FF, kYellow = 0xFFFF00, kGrey = 0x808080;
+
+struct Photo {
+  std::string path;
+  int width, height;
+  uint32_t quadrant[4];  // top-left, top-right, bottom-left, bottom-right
+};
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+  }
+  return true;
+}
+
+// The page part of a back-buffer snapshot: the page's origin is 2 pixels inside the control.
+Frame PageArea(const Frame& control, int width, int height) {
+  Frame page(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) page.Row(y)[x] = control.At(x + 2, y + 2) & 0x00FFFFFF;
+  return page;
+}
+
+class PageViewTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 800, kH = 600;
+
+  PageViewTest() {
+    // Where the slideshow's window creation leaves the browser: at the form's right edge.
+    view_ = std::make_unique<WebBrowserControl>(host_.Handle(), kW, 0, 100, 100, [this] { return now_; });
+    view_->SetFrameListener([this](double t) {
+      ++framesPainted_;
+      lastPaintedAt_ = t;
+    });
+    WriteJpeg(portrait_.path, portrait_.width, portrait_.height,
+              Quadrants(portrait_.width, portrait_.height, kRed, kGreen, kBlue, kWhite));
+    WriteJpeg(landscape_.path, landscape_.width, landscape_.height,
+              Quadrants(landscape_.width, landscape_.height, kCyan, kMagenta, kYellow, kGrey));
+  }
+
+  std::string WritePage(const std::string& name, const std::string& text) {
+    const std::string path = folder_.Path(name);
+    WriteTextFile(path, text);
+    return path;
+  }
+
+  std::string SlidePage(const std::string& name, const std::string& meta, const Photo& photo) {
+    return WritePage(name, SlidePageText(meta, kW, kH, photo.path,
+                                         FillsHeight(kW, kH, photo.width, photo.height)));
+  }
+
+  // The clock moves to `t` and the view paints the frame of that moment.
+  void AdvanceTo(double t) {
+    now_ = t;
+    ASSERT_TRUE(PumpUntil([&] { return lastPaintedAt_ == t; }, 2000)) << "no frame painted for t=" << t;
+  }
+
+  Frame Page() const { return PageArea(view_->BackBufferSnapshot(), kW, kH); }
+
+  // Photo quadrants where the layout puts them, black beside the photo.
+  void ExpectSlide(const Frame& page, const Photo& photo) {
+    const PhotoPlace place = PlacePhoto(kW, kH, photo.width, photo.height);
+    for (int q = 0; q < 4; ++q) {
+      const int x = place.left + place.width * (1 + 2 * (q % 2)) / 4;
+      const int y = place.top + place.height * (1 + 2 * (q / 2)) / 4;
+      EXPECT_TRUE(Near(page.At(x, y), photo.quadrant[q], 24))
+          << "quadrant " << q << " at " << x << "," << y << " shows " << std::hex << page.At(x, y);
+    }
+    if (place.left > 4) {
+      EXPECT_EQ(page.At(place.left / 2, kH / 2), 0u) << "left of the photo";
+      EXPECT_EQ(page.At(kW - 1 - place.left / 2, kH / 2), 0u) << "right of the photo";
+    }
+    if (place.top > 4) {
+      EXPECT_EQ(page.At(kW / 2, place.top / 2), 0u) << "above the photo";
+      EXPECT_EQ(page.At(kW / 2, kH - 1 - place.top / 2), 0u) << "below the photo";
+    }
+  }
+
+  void ExpectOnScreen(const Frame& page) {
+    const Frame screen = CaptureScreen(0, 0, kW, kH);
+    int differing = 0;
+    for (size_t i = 0; i < screen.pixels.size(); ++i) differing += screen.pixels[i] != page.pixels[i];
+    EXPECT_EQ(differing, 0) << "pixels on screen unlike the back buffer's page";
+  }
+
+  // The black start page with `exitMeta`, then the slide of `photo` (a cut from the start page).
+  void ShowStill(const Photo& photo, const std::string& exitMeta) {
+    view_->Navigate(WritePage("blank.htm", BlankPageText(RevealMeta(-1))));
+    view_->Navigate(SlidePage("still.htm", exitMeta, photo));
+    EXPECT_FALSE(view_->Animating());
+    PumpFor(30);
+  }
+
+  ScratchFolder folder_{"dusk-page-view"};
+  Photo portrait_{folder_.Path("portrait.jpg"), 300, 400, {kRed, kGreen, kBlue, kWhite}};
+  Photo landscape_{folder_.Path("landscape.jpg"), 400, 200, {kCyan, kMagenta, kYellow, kGrey}};
+  double now_ = 100.0;
+  HostWindow host_{kW, kH};
+  std::unique_ptr<WebBrowserControl> view_;
+  int framesPainted_ = 0;
+  double lastPaintedAt_ = -1;
+};
+
+TEST_F(PageViewTest, PlacedLikeTheSlideshowItsPageFillsTheWindow) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  EXPECT_EQ(view_->Left(), -2);
+  EXPECT_EQ(view_->Top(), -2);
+  EXPECT_EQ(view_->Width(), kW + GetSystemMetrics(SM_CXHSCROLL) + 4);
+  EXPECT_EQ(view_->Height(), kH + GetSystemMetrics(SM_CYVSCROLL) + 4);
+  EXPECT_EQ(view_->ClientWidth(), view_->Width());
+  EXPECT_EQ(view_->ViewportWidth(), view_->Width() - 4 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(view_->ViewportHeight(), view_->Height() - 4 - GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_GE(view_->ViewportWidth(), kW);
+  EXPECT_GE(view_->ViewportHeight(), kH);
+}
+
+TEST_F(PageViewTest, PreviewSizedWindowGetsAtLeast700PixelsOfControl) {
+  HostWindow preview(152, 112);
+  WebBrowserControl small(preview.Handle(), 152, 0, 100, 100);
+  PlaceLikeTheSlideshow(small, 152, 112);
+  EXPECT_EQ(small.ClientWidth(), 700);
+  EXPECT_EQ(small.Height(), 112 + GetSystemMetrics(SM_CYVSCROLL) + 4);
+  EXPECT_EQ(small.BackBufferSnapshot().width, 700);
+}
+
+TEST_F(PageViewTest, VisibilityFollowsSetVisible) {
+  EXPECT_TRUE(view_->Visible());
+  view_->SetVisible(false);
+  EXPECT_FALSE(view_->Visible());
+  EXPECT_FALSE(IsWindowVisible(view_->Handle()));
+  view_->SetVisible(true);
+  EXPECT_TRUE(view_->Visible());
+  EXPECT_TRUE(IsWindowVisible(view_->Handle()));
+}
+
+TEST_F(PageViewTest, StillSlideShowsThePhotoWhereTheLayoutPutsIt) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  for (const Photo* photo : {&portrait_, &landscape_}) {
+    ShowStill(*photo, RevealMeta(-1));
+    const Frame page = Page();
+    ExpectSlide(page, *photo);
+    ExpectOnScreen(page);
+  }
+}
+
+TEST_F(PageViewTest, PageLoadedBeforePlacementIsLaidOutAgainAtTheNewSize) {
+  // The slideshow navigates to its start page before it places the browser.
+  view_->Navigate(WritePage("blank.htm", BlankPageText(RevealMeta(-1))));
+  view_->Navigate(SlidePage("early.htm", RevealMeta(-1), portrait_));
+  EXPECT_EQ(view_->BackBufferSnapshot().width, 100);
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  PumpFor(30);
+  ExpectSlide(Page(), portrait_);
+}
+
+// "Pixel (x, y) of the W x H page shows the new page at p = 0.5."
+struct MidCase {
+  int transition;  // revealTrans number; -2 for the fade
+  std::function<bool(int x, int y)> showsNew;
+};
+
+TEST_F(PageViewTest, MidTransitionFrameIsTheOldAndNewPageWhereThePatternSays) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  const MidCase cases[] = {
+      {6, [](int x, int) { return x + 0.5 < kW / 2.0; }},                     // wipe right
+      {4, [](int, int y) { return y + 0.5 >= kH / 2.0; }},                    // wipe up
+      {1, [](int x, int y) {                                                   // box out
+         return std::abs(x + 0.5 - kW / 2.0) < kW / 4.0 && std::abs(y + 0.5 - kH / 2.0) < kH / 4.0;
+       }},
+      {3, [](int x, int y) {                                                   // circle out, R = 500
+         const double dx = x + 0.5 - kW / 2.0, dy = y + 0.5 - kH / 2.0;
+         return dx * dx + dy * dy < 250.0 * 250.0;
+       }},
+      {14, [](int x, int) { return std::abs(x + 0.5 - kW / 2.0) < kW / 4.0; }},  // split vertical out
+      {12, nullptr},                                                           // random dissolve
+      {-2, nullptr},                                                           // fade
+  };
+  for (const MidCase& c : cases) {
+    SCOPED_TRACE("transition " + std::to_string(c.transition));
+    const std::string exit = c.transition == -2 ? BlendMeta() : RevealMeta(c.transition);
+    ShowStill(landscape_, exit);
+    const Frame oldPage = Page();
+    const double start = now_;
+    view_->Navigate(SlidePage("next.htm", RevealMeta(-1), portrait_));
+    EXPECT_TRUE(view_->Animating());
+    AdvanceTo(start + 1.5);
+    const Frame middle = Page();
+    ExpectOnScreen(middle);
+    AdvanceTo(start + 3.0);
+    EXPECT_FALSE(view_->Animating());
+    const Frame newPage = Page();
+    ExpectSlide(newPage, portrait_);
+
+    int wrong = 0, fromNew = 0, differing = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t a = oldPage.At(x, y), b = newPage.At(x, y), m = middle.At(x, y);
+        if (c.transition == -2) {
+          wrong += !Near(m, (((a & 0xFEFEFE) >> 1) + ((b & 0xFEFEFE) >> 1)), 2);
+        } else if (c.showsNew) {
+          wrong += m != (c.showsNew(x, y) ? b : a);
+        } else {
+          wrong += m != a && m != b;
+          if (a != b) {
+            ++differing;
+            fromNew += m == b && m != a;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (!c.showsNew && c.transition != -2) {
+      EXPECT_NEAR(double(fromNew) / differing, 0.5, 0.02);
+    }
+    now_ += 10;
+  }
+}
+
+TEST_F(PageViewTest, NewPageDuringATransitionStartsFromTheCompletedOne) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  ShowStill(portrait_, RevealMeta(-1));
+  const Frame portraitPage = Page();
+  ShowStill(landscape_, RevealMeta(6));
+  const double start = now_;
+  view_->Navigate(SlidePage("portrait.htm", RevealMeta(7), portrait_));  // wipe right to the portrait
+  AdvanceTo(start + 1.0);
+  view_->Navigate(WritePage("blank2.htm", BlankPageText(RevealMeta(-1))));  // wipe left away from it
+  EXPECT_TRUE(view_->Animating());
+  PumpFor(30);
+  EXPECT_EQ(Page().pixels, portraitPage.pixels) << "the second transition must start from the whole portrait page";
+  AdvanceTo(start + 2.5);  // halfway through the wipe left: the right half black already
+  const Frame middle = Page();
+  EXPECT_EQ(middle.At(kW / 2 - 100, kH / 4), portraitPage.At(kW / 2 - 100, kH / 4));
+  EXPECT_EQ(middle.At(kW / 2 + 100, kH / 4), 0u);
+}
+
+TEST_F(PageViewTest, FramesAreDrawnOnlyWhileSomethingMoves) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  ShowStill(landscape_, RevealMeta(5));
+  const int beforeTransition = framesPainted_;
+  PumpFor(200);
+  EXPECT_EQ(framesPainted_, beforeTransition) << "a still page was painted again";
+  view_->Navigate(SlidePage("next.htm", RevealMeta(-1), portrait_));
+  PumpFor(200);
+  EXPECT_GE(framesPainted_ - beforeTransition, 10) << "the frame timer did not run during the transition";
+  AdvanceTo(now_ + 3.0);
+  EXPECT_FALSE(view_->Animating());
+  const int afterTransition = framesPainted_;
+  PumpFor(200);
+  EXPECT_EQ(framesPainted_, afterTransition) << "frames kept coming after the transition ended";
+}
+
+TEST_F(PageViewTest, MissingPageFileShowsAPlainPageAsABrowserWould) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  ShowStill(portrait_, RevealMeta(6));
+  EXPECT_NO_THROW(view_->Navigate(folder_.Path("no such page.htm")));
+  EXPECT_TRUE(view_->Animating()) << "the exit transition of the page on screen still plays";
+  AdvanceTo(now_ + 3.0);
+  const Frame page = Page();
+  for (uint32_t pixel : page.pixels) ASSERT_EQ(pixel, page.pixels[0]) << "a missing page shows nothing but its colour";
+}
+
+TEST_F(PageViewTest, PageFileChangedSinceNavigationIsNotReadAgainOnResize) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  const std::string page = SlidePage("shown.htm", RevealMeta(-1), portrait_);
+  view_->Navigate(WritePage("blank.htm", BlankPageText(RevealMeta(-1))));
+  view_->Navigate(page);
+  const Frame before = Page();
+  ASSERT_TRUE(DeleteFileA(page.c_str()));  // as the show does at its end
+  view_->SetBounds(-2, -2, view_->Width() - 100, view_->Height() - 100);
+  PumpFor(30);
+  const Frame after = view_->BackBufferSnapshot();
+  ASSERT_EQ(after.width, view_->Width());
+  // The page as read at navigation, cut to the smaller view.
+  const int w = view_->ViewportWidth(), h = view_->ViewportHeight();
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) differing += (after.At(x + 2, y + 2) & 0xFFFFFF) != before.At(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(PageViewTest, KeysSentToTheViewReachItsWindow) {
+  SendMessageW(view_->Handle(), WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(host_.KeyDownsReceived(), 1);
+}
+
+TEST_F(PageViewTest, DestroyedWithItsParentItRefusesToNavigate) {
+  HostWindow* other = new HostWindow(200, 200);
+  WebBrowserControl orphan(other->Handle(), 0, 0, 100, 100);
+  delete other;  // destroys the child window with it
+  EXPECT_EQ(orphan.Handle(), nullptr);
+  EXPECT_THROW(orphan.Navigate(folder_.Path("x.htm")), std::runtime_error);
+  EXPECT_FALSE(orphan.Visible());
+}
+
+TEST(PageView, CreatingUnderAWindowThatIsNoneFails) {
+  EXPECT_THROW(WebBrowserControl(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0000)), 0, 0, 10, 10),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace page_engine_test

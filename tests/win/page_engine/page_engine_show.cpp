@@ -1,0 +1,184 @@
+// Shows the page view full screen for the X-screenshot test and for measuring frame pacing:
+//   page_engine_show still <folder> [WxH]
+//   page_engine_show mid <folder> <transition|fade> [WxH]   frozen halfway through the transition
+//   page_engine_show run <folder> <transition|fade> [WxH]   real clock; frame times and memory
+// The landscape photo's page leaves through the transition to the portrait photo's page. Once the
+// picture stands, "ready.txt" in <folder> tells the layout; the program then waits for "quit.txt"
+// (at most 60 s). The run mode writes "frames.txt" instead and ends by itself.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_window.h"
+#include "page_engine/win/performance_clock.h"
+#include "page_engine/win/web_browser_control.h"
+#include "test_pages.h"
+
+using namespace page_engine_test;
+
+namespace {
+
+struct Options {
+  std::string mode, folder, transition = "6";
+  int width = 0, height = 0;
+};
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Committed private memory of the process, what Windows reports as private bytes. Summed from
+// the address space because Wine leaves PrivateUsage of GetProcessMemoryInfo at 0.
+size_t PrivateBytes() {
+  size_t total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (const char* address = nullptr; VirtualQuery(address, &region, sizeof(region)) == sizeof(region);
+       address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+  }
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof(counters);
+  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof(counters))) {
+    total = std::max<size_t>(total, counters.PrivateUsage);
+  }
+  return total;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  // Written under another name first, so the reader never sees half a file.
+  const std::string partial = path + ".part";
+  WriteTextFile(partial, text);
+  MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::string PlaceText(const char* name, const PhotoPlace& place) {
+  return std::string(name) + "=" + std::to_string(place.left) + "," + std::to_string(place.top) + "," +
+         std::to_string(place.width) + "," + std::to_string(place.height) + "\n";
+}
+
+int Run(const Options& options) {
+  const int w = options.width ? options.width : GetSystemMetrics(SM_CXSCREEN);
+  const int h = options.height ? options.height : GetSystemMetrics(SM_CYSCREEN);
+  ScratchFolder scratch("dusk-page-show");
+  const std::string portrait = scratch.Path("portrait.jpg"), landscape = scratch.Path("landscape.jpg");
+  WriteJpeg(portrait, 300, 400, Quadrants(300, 400, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  WriteJpeg(landscape, 400, 200, Quadrants(400, 200, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080));
+  const std::string exitMeta = options.transition == "fade" ? BlendMeta() : RevealMeta(std::stoi(options.transition));
+  const std::string blank = scratch.Path("blank.htm"), first = scratch.Path("first.htm"),
+                    second = scratch.Path("second.htm");
+  WriteTextFile(blank, BlankPageText(RevealMeta(-1)));
+  WriteTextFile(first, SlidePageText(exitMeta, w, h, landscape, FillsHeight(w, h, 400, 200)));
+  WriteTextFile(second, SlidePageText(RevealMeta(-1), w, h, portrait, FillsHeight(w, h, 300, 400)));
+
+  double frozen = -1;  // the clock reading while frozen, or -1 for the real clock
+  HostWindow host(w, h);
+  page_engine::WebBrowserControl view(host.Handle(), w, 0, 100, 100, [&] {
+    return frozen >= 0 ? frozen : page_engine::PerformanceSeconds();
+  });
+  std::vector<double> frameTimes;
+  size_t peakPrivate = 0;
+  view.SetFrameListener([&](double t) {
+    frameTimes.push_back(page_engine::PerformanceSeconds());
+    (void)t;
+    peakPrivate = std::max(peakPrivate, PrivateBytes());
+  });
+  PlaceLikeTheSlideshow(view, w, h);
+  view.Navigate(blank);
+
+  const std::string ready = options.folder + "\\ready.txt";
+  std::string layout = "width=" + std::to_string(w) + "\nheight=" + std::to_string(h) + "\n" +
+                       PlaceText("landscape", PlacePhoto(w, h, 400, 200)) +
+                       PlaceText("portrait", PlacePhoto(w, h, 300, 400));
+  if (options.mode == "still") {
+    view.Navigate(second);
+    PumpFor(100);
+  } else if (options.mode == "mid") {
+    frozen = 1000.0;
+    view.Navigate(first);
+    view.Navigate(second);
+    frozen = 1001.5;
+    const size_t painted = frameTimes.size();
+    if (!PumpUntil([&] { return frameTimes.size() > painted + 1; }, 5000)) {
+      std::fprintf(stderr, "no frame painted halfway\n");
+      return 1;
+    }
+  } else if (options.mode == "run") {
+    view.Navigate(first);
+    PumpFor(300);
+    const size_t idlePrivate = PrivateBytes();
+    frameTimes.clear();
+    const double start = page_engine::PerformanceSeconds();
+    view.Navigate(second);
+    PumpUntil([&] { return !view.Animating(); }, 10000);
+    PumpFor(50);  // the last frame: the page itself
+    const double end = frameTimes.empty() ? start : frameTimes.back();
+    const size_t framesDuring = frameTimes.size();
+    PumpFor(500);  // nothing may be painted now
+    double longest = 0;
+    size_t longestAt = 0;
+    for (size_t i = 0; i < framesDuring; ++i) {
+      const double gap = frameTimes[i] - (i ? frameTimes[i - 1] : start);
+      if (gap > longest) {
+        longest = gap;
+        longestAt = i;
+      }
+    }
+    std::vector<double> gaps;
+    for (size_t i = 1; i < framesDuring; ++i) gaps.push_back(frameTimes[i] - frameTimes[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    const double median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
+    const size_t over25 = size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 0.025; }));
+    std::string report = layout + "frames=" + std::to_string(framesDuring) + "\n" +
+                         "seconds=" + std::to_string(end - start) + "\n" +
+                         "fps=" + std::to_string(framesDuring / (end - start)) + "\n" +
+                         "longest_ms=" + std::to_string(longest * 1000) + "\n" +
+                         "longest_at_frame=" + std::to_string(longestAt) + "\n" +
+                         "median_gap_ms=" + std::to_string(median * 1000) + "\n" +
+                         "gaps_over_25ms=" + std::to_string(over25) + "\n" +
+                         "frames_after_end=" + std::to_string(frameTimes.size() - framesDuring) + "\n" +
+                         "private_idle_mib=" + std::to_string(idlePrivate / 1048576.0) + "\n" +
+                         "private_peak_mib=" + std::to_string(peakPrivate / 1048576.0) + "\n";
+    WriteFile(options.folder + "\\frames.txt", report);
+    std::fputs(report.c_str(), stdout);
+    return 0;
+  } else {
+    std::fprintf(stderr, "unknown mode %s\n", options.mode.c_str());
+    return 2;
+  }
+  WriteFile(ready, layout);
+  PumpUntil([&] { return FileExists(options.folder + "\\quit.txt"); }, 60000);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: page_engine_show still|mid|run <folder> [transition|fade] [WxH]\n");
+    return 2;
+  }
+  Options options;
+  options.mode = argv[1];
+  options.folder = argv[2];
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const size_t x = arg.find('x');
+    if (x != std::string::npos) {
+      options.width = std::stoi(arg.substr(0, x));
+      options.height = std::stoi(arg.substr(x + 1));
+    } else {
+      options.transition = arg;
+    }
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "page_engine_show: %s\n", error.what());
+    return 1;
+  }
+}
