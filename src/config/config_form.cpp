@@ -23,7 +23,7 @@ constexpr char kStoredCaption[] = "Vorlage";
 
 // WS_CAPTION without WS_SYSMENU: a dialog frame with no system menu and no close box.
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
-constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 // "ActiveTabSheet" for the page that showed; the Tips page stores nothing.
 std::optional<int32_t> ActiveTabSheetFor(ConfigPage page) {
