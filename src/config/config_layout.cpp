@@ -151,10 +151,6 @@ void SizeEffectList(HWND combo, ui::Place place) {
 
 }  // namespace
 
-ConfigPage PageOf(ControlId page) {
-  return static_cast<ConfigPage>(static_cast<int>(page) - static_cast<int>(t1));
-}
-
 ControlId PageControlOf(ConfigPage page) {
   return static_cast<ControlId>(static_cast<int>(t1) + static_cast<int>(page));
 }

@@ -61,8 +61,7 @@ class ConfigLayout {
   ui::UniqueFont linkFont_;
 };
 
-// Number of the page of PageControl1 that a page control (t1 ... t4) is.
-ConfigPage PageOf(ControlId page);
+// The page control (t1 ... t4) of a page of PageControl1.
 ControlId PageControlOf(ConfigPage page);
 
 }  // namespace config
