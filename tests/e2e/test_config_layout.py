@@ -71,9 +71,9 @@ ABOUT_LINES = [
     "V e r s i o n", "1.0.0", "",
     "R e l e a s e", "16 December 2026", "",
     "T y p e", "Freeware", "",
-    "F o t o s", "KDE and MATE artists", "",
-    "C o d i n g ,   D e s i g n", "Quillmarsh Developers", "",
-    "C o p y r i g h t", "\u00a9 2026 Quillmarsh Developers",
+    "F o t o s", "KDE, MATE", "",
+    "C o d i n g ,   D e s i g n", "Quillmarsh", "",
+    "C o p y r i g h t", "\u00a9 2026 Quillmarsh, photos \u00a9 their authors",
 ]
 
 # (page, control, resource kind, resource number)
