@@ -23,7 +23,7 @@ constexpr char kStoredCaption[] = "Vorlage";
 
 // WS_CAPTION without WS_SYSMENU: a dialog frame with no system menu and no close box.
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
-constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 // "ActiveTabSheet" for the page that showed; the Tips page stores nothing.
 std::optional<int32_t> ActiveTabSheetFor(ConfigPage page) {
@@ -173,7 +173,9 @@ bool TConfig::HandleMessage(ui::Message& message) {
 bool TConfig::HandleColor(ui::Message& message) {
   auto dc = reinterpret_cast<HDC>(message.wParam);
   HWND control = reinterpret_cast<HWND>(message.lParam);
-  switch (layout_.KindOf(control)) {
+  std::optional<ControlKind> kind = layout_.KindOf(control);
+  if (!kind) return false;
+  switch (*kind) {
     case ControlKind::LinkText:
       SetTextColor(dc, RGB(0, 0, 255));
       SetBkColor(dc, RGB(255, 255, 255));
@@ -197,8 +199,10 @@ bool TConfig::HandleColor(ui::Message& message) {
 bool TConfig::HandleCursor(ui::Message& message) {
   if (LOWORD(message.lParam) != HTCLIENT) return false;
   HWND control = reinterpret_cast<HWND>(message.wParam);
+  std::optional<ControlKind> kind = layout_.KindOf(control);
+  if (!kind) return false;
   LPCSTR cursor = nullptr;
-  switch (layout_.KindOf(control)) {
+  switch (*kind) {
     case ControlKind::LinkArea:
     case ControlKind::LinkPicture:
     case ControlKind::LinkText:

@@ -60,6 +60,7 @@ class TConfig : public ui::Form {
 
   // Keyboard (config_keys.cpp).
   void MoveFocus(bool forward);
+  void TurnPage(bool forward);
   void PressFocusedOrDefaultButton();
   void ShowAsDefault(HWND button, bool isDefault);
   bool EffectListDroppedDown() const;

@@ -23,8 +23,12 @@ bool TConfig::PreTranslateMessage(MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
   switch (message.wParam) {
     case VK_TAB:
-      if (KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU)) return false;
-      MoveFocus(!KeyIsDown(VK_SHIFT));
+      // Ctrl+Tab turns the pages, as in every tabbed dialog.
+      if (KeyIsDown(VK_CONTROL)) {
+        TurnPage(!KeyIsDown(VK_SHIFT));
+      } else {
+        MoveFocus(!KeyIsDown(VK_SHIFT));
+      }
       return true;
     case VK_RETURN:
       // An open list takes Enter to close itself.
@@ -65,6 +69,12 @@ void TConfig::MoveFocus(bool forward) {
     }
   }
   SetFocus(order[next]);
+}
+
+void TConfig::TurnPage(bool forward) {
+  constexpr int kPageCount = 4;
+  int page = static_cast<int>(ShowingPage());
+  ShowPage(static_cast<ConfigPage>((page + (forward ? 1 : kPageCount - 1)) % kPageCount));
 }
 
 void TConfig::PressFocusedOrDefaultButton() {

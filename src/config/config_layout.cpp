@@ -151,10 +151,6 @@ void SizeEffectList(HWND combo, ui::Place place) {
 
 }  // namespace
 
-ConfigPage PageOf(ControlId page) {
-  return static_cast<ConfigPage>(static_cast<int>(page) - static_cast<int>(t1));
-}
-
 ControlId PageControlOf(ConfigPage page) {
   return static_cast<ControlId>(static_cast<int>(t1) + static_cast<int>(page));
 }
@@ -172,9 +168,10 @@ ControlId ConfigLayout::IdOf(HWND control) const {
   return windows_[IndexOf(id)] == control ? id : None;
 }
 
-ControlKind ConfigLayout::KindOf(HWND control) const {
+std::optional<ControlKind> ConfigLayout::KindOf(HWND control) const {
   const ControlLayout* layout = LayoutOf(IdOf(control));
-  return layout ? layout->kind : K::Panel;
+  if (!layout) return std::nullopt;
+  return layout->kind;
 }
 
 void ConfigLayout::Build(HWND form) {

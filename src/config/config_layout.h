@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
 #include "config/config_controls.h"
 #include "ui/child_controls.h"
@@ -42,8 +43,9 @@ class ConfigLayout {
   void Build(HWND form);
 
   HWND operator[](ControlId id) const;
-  ControlKind KindOf(HWND control) const;
+  // Which control of the layout a window is: None and nothing for windows that are none of them.
   ControlId IdOf(HWND control) const;
+  std::optional<ControlKind> KindOf(HWND control) const;
 
   // Shows `picture` in a picture control, which keeps it from then on. An auto-size control takes
   // the picture's size; another keeps its place and shows the picture from its top left corner.
@@ -59,8 +61,7 @@ class ConfigLayout {
   ui::UniqueFont linkFont_;
 };
 
-// Number of the page of PageControl1 that a page control (t1 ... t4) is.
-ConfigPage PageOf(ControlId page);
+// The page control (t1 ... t4) of a page of PageControl1.
 ControlId PageControlOf(ConfigPage page);
 
 }  // namespace config

@@ -6,8 +6,10 @@ namespace config {
 inline constexpr char ProductTitle[] = "Quillmarsh - Duskmeadow";
 inline constexpr char ProductVersion[] = "1.0.0";
 inline constexpr char ProductRelease[] = "16 December 2026";
-inline constexpr char ProductPhotographer[] = "KDE and MATE artists";
-inline constexpr char ProductAuthor[] = "Quillmarsh Developers";
-inline constexpr char ProductCopyright[] = "\xA9 2026 Quillmarsh Developers";  // the copyright sign in Windows-1252
+// The link text "Quillmarsh" lies over the photographer and author lines, so both stay shorter than
+// it; the photographs' own authors are credited in the notice line (and by name in CREDITS.md).
+inline constexpr char ProductPhotographer[] = "KDE, MATE";
+inline constexpr char ProductAuthor[] = "Quillmarsh";
+inline constexpr char ProductCopyright[] = "\xA9 2026 Quillmarsh, photos \xA9 their authors";  // the copyright sign in Windows-1252
 
 }  // namespace config

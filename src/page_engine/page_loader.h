@@ -21,7 +21,9 @@ struct RenderedPage {
 // Reads the page file now (the show rewrites it later) and the photo it names, lays the page out
 // in a viewport of the given size (the page's origin at the frame's top-left) and paints it.
 // A page file that cannot be read (or is too large) gives a page of the default colour with no
-// transition; a photo that is missing, unreadable or damaged gives the page without it.
+// transition; a photo that is missing, unreadable or damaged gives the page without it. A viewport
+// of zero or negative size gives an empty frame. Throws only std::bad_alloc, when not even the
+// frame itself can be allocated. Safe to call from any thread.
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight);
 
 }  // namespace page_engine

@@ -246,17 +246,6 @@ def screen_size():
     return int(width), int(height)
 
 
-def mouse_move_to(x, y):
-    # --sync waits for the pointer to move: to where it already is, it would wait for ever.
-    if mouse_position() == (x, y):
-        return
-    xdotool("mousemove", "--sync", x, y)
-
-
-def mouse_move_relative(dx, dy):
-    xdotool("mousemove_relative", "--sync", "--", dx, dy)
-
-
 def mouse_position():
     out = xdotool("getmouselocation", "--shell")
     values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)

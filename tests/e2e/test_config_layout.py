@@ -4,10 +4,29 @@ puts it, the pictures it shows, and a screenshot of each page (build/screens/con
 import config_support as cs
 import harness
 
-# Window styles (winuser.h).
+# Window and control styles (winuser.h, commctrl.h).
 WS_CAPTION = 0x00C00000
 WS_SYSMENU = 0x00080000
+WS_BORDER = 0x00800000
+WS_TABSTOP = 0x00010000
+WS_VSCROLL = 0x00200000
 WS_EX_DLGMODALFRAME = 0x00000001
+WS_EX_CLIENTEDGE = 0x00000200
+ES_CENTER, ES_MULTILINE, ES_READONLY = 0x0001, 0x0004, 0x0800
+CBS_DROPDOWNLIST = 0x0003
+TCS_MULTILINE = 0x0200
+
+# name: (style bits it has, style bits it has not)
+STYLES = {
+    "PageControl1": (TCS_MULTILINE | WS_TABSTOP, 0),
+    "comboEffekt": (CBS_DROPDOWNLIST | WS_TABSTOP, 0),
+    "Memo1": (ES_MULTILINE | ES_CENTER | ES_READONLY, WS_BORDER | WS_TABSTOP | WS_VSCROLL),
+    "StaticText1": (0, WS_TABSTOP),
+    "StaticText5": (0, WS_TABSTOP),
+    "Button1": (WS_TABSTOP, 0),
+    "Button9": (WS_TABSTOP, 0),
+    "Button10": (WS_TABSTOP, 0),
+}
 
 # name: (parent, (left, top, width, height) in the parent's client area, caption)
 LAYOUT = {
@@ -52,9 +71,9 @@ ABOUT_LINES = [
     "V e r s i o n", "1.0.0", "",
     "R e l e a s e", "16 December 2026", "",
     "T y p e", "Freeware", "",
-    "F o t o s", "KDE and MATE artists", "",
-    "C o d i n g ,   D e s i g n", "Quillmarsh Developers", "",
-    "C o p y r i g h t", "\u00a9 2026 Quillmarsh Developers",
+    "F o t o s", "KDE, MATE", "",
+    "C o d i n g ,   D e s i g n", "Quillmarsh", "",
+    "C o p y r i g h t", "\u00a9 2026 Quillmarsh, photos \u00a9 their authors",
 ]
 
 # (page, control, resource kind, resource number)
@@ -116,6 +135,13 @@ class LayoutTest(harness.WineTestCase):
                 self.assertEqual(controls[f"t{number}"]["parent"], "PageControl1")
                 self.assertEqual(controls[f"t{number}"]["place"], tabs["display"], "the page area of the tabs")
         self.assertEqual(len(tabs["tabs"]), 4)
+        for name, (having, lacking) in STYLES.items():
+            with self.subTest(style=name):
+                self.assertEqual(controls[name]["style"] & having, having)
+                self.assertEqual(controls[name]["style"] & lacking, 0)
+        self.assertFalse(controls["Memo1"]["exstyle"] & WS_EX_CLIENTEDGE, "no border")
+        self.assertTrue(controls["Button9"]["default"], "OK is the default button")
+        self.assertFalse(controls["Button10"]["default"])
 
     def test_the_list_holds_the_transitions_and_shows_twenty_rows(self):
         combo = self.dialog.controls["comboEffekt"]

@@ -126,6 +126,16 @@ class KeyboardTest(harness.WineTestCase):
         cs.click_control(cs.dialogs()[0], "Button10")
         self.assertEqual(self.saver.wait(), 0)
 
+    def test_ctrl_tab_turns_the_pages(self):
+        expected = [("ctrl+Tab", "Options"), ("ctrl+Tab", "Links"), ("ctrl+shift+Tab", "Options"),
+                    ("ctrl+shift+Tab", "Tips")]
+        for key, page in expected:
+            harness.key(key)
+            cs.wait_for_dialog(lambda d: d.page == page and d.controls[f"t{cs.PAGES.index(page) + 1}"]["visible"],
+                               what=f"the {page} page after {key}")
+        cs.click_control(cs.dialogs()[0], "Button10")
+        self.assertEqual(self.saver.wait(), 0)
+
     def test_enter_presses_the_focused_button_and_escape_does_nothing(self):
         cs.store(cs.EFFECT, 5)  # what OK would overwrite
         self.assertTrue(self.dialog.controls["Button9"]["default"])

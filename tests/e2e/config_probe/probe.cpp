@@ -5,6 +5,7 @@
 //                                   the command that opens <protocol>: addresses (the default value of
 //                                   HKEY_LOCAL_MACHINE\Software\Classes\<protocol>\shell\open\command,
 //                                   which the shell reads), replaced by <command> when one is given
+//                                   (by nothing when <command> is "-")
 //   config_probe volatile-key <path> a volatile key under HKEY_CURRENT_USER (gone with the session),
 //                                   under which no lasting key can be made
 //   config_probe resource <module> <type> <id> <file>
@@ -266,7 +267,9 @@ int UrlCommand(const char* protocol, const char* replacement) {
   DWORD size = sizeof previous - 1, type = 0;
   bool existed = RegQueryValueExA(key, "", nullptr, &type, reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS;
   LONG status = ERROR_SUCCESS;
-  if (replacement) {
+  if (replacement && strcmp(replacement, "-") == 0) {
+    status = RegDeleteValueA(key, "");
+  } else if (replacement) {
     status = RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(replacement),
                             static_cast<DWORD>(strlen(replacement) + 1));
   }
