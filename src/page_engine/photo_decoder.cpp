@@ -172,6 +172,16 @@ std::optional<bool> DecodeBesideResampler(JpegDecompressor& d, bool cmyk, PhotoS
   } catch (const std::system_error&) {
     return std::nullopt;
   }
+  // Whatever happens here, the worker is told and waited for before the pipeline goes away.
+  struct JoinOnExit {
+    PhotoRowPipeline& pipeline;
+    std::thread& worker;
+    ~JoinOnExit() {
+      if (!worker.joinable()) return;
+      pipeline.Fail();
+      worker.join();
+    }
+  } joinOnExit{pipeline, worker};
   int y = 0;
   for (; y < decoded.height; ++y) {
     uint32_t* slot = pipeline.NextSlot();
