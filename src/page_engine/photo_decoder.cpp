@@ -172,7 +172,18 @@ std::optional<bool> DecodeBesideResampler(JpegDecompressor& d, bool cmyk, PhotoS
   } catch (const std::system_error&) {
     return std::nullopt;
   }
-  for (int y = 0; y < decoded.height; ++y) {
+  // Whatever happens here, the worker is told and waited for before the pipeline goes away.
+  struct JoinOnExit {
+    PhotoRowPipeline& pipeline;
+    std::thread& worker;
+    ~JoinOnExit() {
+      if (!worker.joinable()) return;
+      pipeline.Fail();
+      worker.join();
+    }
+  } joinOnExit{pipeline, worker};
+  int y = 0;
+  for (; y < decoded.height; ++y) {
     uint32_t* slot = pipeline.NextSlot();
     if (!slot) break;  // the resampler has all it needs, or failed
     if (!TryReadRows(d, slot, 0, 1)) {
@@ -182,6 +193,7 @@ std::optional<bool> DecodeBesideResampler(JpegDecompressor& d, bool cmyk, PhotoS
     if (cmyk) CmykToBgrx(slot, 0, decoded.width, 1, d.info.saw_Adobe_marker);
     pipeline.Publish();
   }
+  if (y == decoded.height) pipeline.Complete();
   worker.join();
   return resampled;
 }

@@ -15,9 +15,19 @@ uint32_t* PhotoRowPipeline::NextSlot() {
 }
 
 void PhotoRowPipeline::Publish() {
+  bool wake;
   {
     std::lock_guard lock(mutex_);
     ++produced_;
+    wake = produced_ - consumed_ == kBatch || produced_ - consumed_ == slots_;
+  }
+  if (wake) changed_.notify_all();
+}
+
+void PhotoRowPipeline::Complete() {
+  {
+    std::lock_guard lock(mutex_);
+    complete_ = true;
   }
   changed_.notify_all();
 }
@@ -32,7 +42,12 @@ void PhotoRowPipeline::Fail() {
 
 bool PhotoRowPipeline::NextRow(uint32_t* row) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return failed_ || produced_ > consumed_; });
+  // A whole batch, or fewer when no more can come: the producer failed, the photo's last rows are
+  // in, or the ring is full.
+  changed_.wait(lock, [this] {
+    const long long ready = produced_ - consumed_;
+    return failed_ || ready >= kBatch || ready == slots_ || (ready > 0 && complete_);
+  });
   if (produced_ == consumed_) return false;  // failed, nothing left
   // The slot stays the producer's to skip until consumed_ moves on, so it can be read unlocked.
   const uint32_t* slot = rows_.data() + size_t(consumed_ % slots_) * size_t(width_);
@@ -40,8 +55,9 @@ bool PhotoRowPipeline::NextRow(uint32_t* row) {
   std::memcpy(row, slot, size_t(width_) * sizeof(uint32_t));
   lock.lock();
   ++consumed_;
+  const bool wake = slots_ - (produced_ - consumed_) == kBatch;
   lock.unlock();
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
   return true;
 }
 

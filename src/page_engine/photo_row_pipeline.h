@@ -21,7 +21,10 @@ class PhotoRowPipeline : public PhotoRowSource {
   uint32_t* NextSlot();
   // The row in the slot from NextSlot is complete.
   void Publish();
-  // No further rows will come (the decoder failed): the consumer's next NextRow fails.
+  // Every row of the photo has been published.
+  void Complete();
+  // No further rows will come (the decoder failed): the consumer fails once it has the rows
+  // published before.
   void Fail();
 
   // Consumer side: the next row, in order; false after Fail.
@@ -30,6 +33,9 @@ class PhotoRowPipeline : public PhotoRowSource {
   void Finish();
 
  private:
+  // Each side wakes the other only once a batch of rows (or of free slots) is ready, not per row.
+  static constexpr int kBatch = 8;
+
   const int width_;
   const int slots_;
   std::vector<uint32_t> rows_;
@@ -38,6 +44,7 @@ class PhotoRowPipeline : public PhotoRowSource {
   long long produced_ = 0;
   long long consumed_ = 0;
   bool failed_ = false;
+  bool complete_ = false;
   bool finished_ = false;
 };
 
