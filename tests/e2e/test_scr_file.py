@@ -1,0 +1,54 @@
+"""The shipped file itself: a 64-bit Windows GUI program under 4 MiB that needs no DLL besides the
+system's own (the C++ runtime, threads and libjpeg-turbo are linked in)."""
+import os
+import struct
+import unittest
+
+SYSTEM_DLLS = {"advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll",
+               "user32.dll", "winmm.dll", "ole32.dll", "oleaut32.dll", "shlwapi.dll", "version.dll"}
+
+
+def read_pe(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
+    assert data[pe_offset:pe_offset + 4] == b"PE\0\0", "no PE signature"
+    machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe_offset + 4)
+    optional = pe_offset + 24
+    magic, = struct.unpack_from("<H", data, optional)
+    subsystem, = struct.unpack_from("<H", data, optional + 68)
+    import_rva, _ = struct.unpack_from("<II", data, optional + 112 + 8)  # data directory 1: imports
+    table = optional + optional_size
+    section_list = [struct.unpack_from("<8sIIII", data, table + 40 * i) for i in range(sections)]
+
+    def offset(rva):
+        for _, vsize, vaddr, rawsize, rawptr in section_list:
+            if vaddr <= rva < vaddr + max(vsize, rawsize):
+                return rva - vaddr + rawptr
+        raise ValueError("rva outside every section")
+
+    dlls = []
+    entry = offset(import_rva)
+    while True:
+        fields = struct.unpack_from("<IIIII", data, entry)
+        if not any(fields):
+            break
+        name_at = offset(fields[3])
+        dlls.append(data[name_at:data.index(b"\0", name_at)].decode("ascii").lower())
+        entry += 20
+    return {"size": len(data), "machine": machine, "magic": magic, "subsystem": subsystem, "dlls": dlls}
+
+
+class ShippedFile(unittest.TestCase):
+    def test_is_a_small_self_contained_64_bit_gui_program(self):
+        pe = read_pe(os.environ["DUSK_SCR"])
+        self.assertEqual(pe["machine"], 0x8664, "x86-64")
+        self.assertEqual(pe["magic"], 0x20B, "PE32+")
+        self.assertEqual(pe["subsystem"], 2, "Windows GUI subsystem")
+        self.assertLessEqual(pe["size"], 4 * 1024 * 1024)
+        self.assertIn("kernel32.dll", pe["dlls"])
+        self.assertEqual([d for d in pe["dlls"] if d not in SYSTEM_DLLS], [], "only system DLLs")
+
+
+if __name__ == "__main__":
+    unittest.main()
