@@ -77,35 +77,51 @@ class SaverWindow : public testing::Test {
     return *form_;
   }
 
-  // Runs the modal show with these messages waiting in the queue. Once they are handled (a timer
+  // Runs the modal show; once it has settled, posts these messages. Once they are handled (a timer
   // comes after every posted message), `inspect` looks at the running show and a quit message ends it,
   // unless one of the messages ended it already. Returns whether the run had ended by then: what
-  // happens as the show is taken down afterwards does not count.
+  // happens as the show is taken down afterwards does not count. `EndedBeforePosting` tells when the
+  // X server's own focus changes ended the run before the test had posted anything.
   bool ShowWith(const std::vector<PostedMessage>& messages, std::function<void()> inspect = {}) {
-    for (const PostedMessage& m : messages) PostMessageA(form_->Handle(), m.msg, m.wParam, m.lParam);
+    static std::vector<PostedMessage> queued;
     static std::function<void()> pending;
     static TSchoner* form;
     static bool stopped;
+    static bool endedEarly;
+    queued = messages;
     pending = std::move(inspect);
     form = form_.get();
     stopped = true;  // unless the timer finds the show still running
-    const UINT_PTR timer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+    endedEarly = false;
+    const UINT_PTR settle = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
       KillTimer(nullptr, id);
-      if (pending) pending();
-      stopped = form->Stopped();
-      PostQuitMessage(0);
+      if (form->Stopped()) {
+        endedEarly = true;
+        PostQuitMessage(0);
+        return;
+      }
+      for (const PostedMessage& m : queued) PostMessageA(form->Handle(), m.msg, m.wParam, m.lParam);
+      SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR inspectId, DWORD) {
+        KillTimer(nullptr, inspectId);
+        if (pending) pending();
+        stopped = form->Stopped();
+        PostQuitMessage(0);
+      });
     });
     form_->ShowModal();
-    KillTimer(nullptr, timer);
+    KillTimer(nullptr, settle);
     pending = nullptr;
+    endedBeforePosting_ = endedEarly;
     return stopped;
   }
+  bool EndedBeforePosting() const { return endedBeforePosting_; }
 
   RegistrySnapshot sound_{slideshow::NavigationSoundKeyPath, ""};
   RegistrySnapshot transitions_{slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName};
   RegistrySnapshot effect_{settings::SettingsKeyPath, settings::EffectValueName};
   std::unique_ptr<TSchoner> form_;
   HWND host_ = nullptr;
+  bool endedBeforePosting_ = false;
   std::vector<std::string> errors_;
 };
 
@@ -123,7 +139,11 @@ class InputWatch : public SaverWindow, public testing::WithParamInterface<InputC
 TEST_P(InputWatch, EndsTheSaverOnInputAndThePreviewOnlyOnAKey) {
   const InputCase& c = GetParam();
   MakeForm(saver_host::rmSaver);
-  EXPECT_EQ(ShowWith({c.message}), c.endsSaver);
+  const bool ended = ShowWith({c.message});
+  // A real focus change of the X server (another program's window going away) is input too; when
+  // one came before the test's message, this run says nothing about the message.
+  if (EndedBeforePosting()) GTEST_SKIP() << "the run ended on a real focus change before the test's message";
+  EXPECT_EQ(ended, c.endsSaver);
 }
 
 TEST_P(InputWatch, PassesEverythingOnInPreviewMode) {
