@@ -148,16 +148,13 @@ void LoadPageBench(benchmark::State& state, const Scenario& s) {
   }
 }
 
-// Decoding straight to the drawn size (DCT scaling and resampling), on one thread or with the
-// resampler on a worker beside the decoder; the CPU time counts both threads.
-void DecodeToDrawnSizeBench(benchmark::State& state, const Scenario& s, bool worker) {
+// Decoding straight to the drawn size (DCT scaling and resampling).
+void DecodeToDrawnSizeBench(benchmark::State& state, const Scenario& s) {
   const TargetSize drawn = DrawnSize(s);
   Frame out(int(drawn.width), int(drawn.height));
   const PixelSink sink{out.pixels.data(), out.width, out.height, size_t(out.width)};
-  PhotoLimits limits;
-  limits.minPixelsForWorkerThread = worker ? 0 : UINT64_MAX;
   for (auto _ : state) {
-    if (!DecodePhotoRegion(s.photo, drawn, {0, 0, out.width, out.height}, sink, limits)) state.SkipWithError("decode");
+    if (!DecodePhotoRegion(s.photo, drawn, {0, 0, out.width, out.height}, sink)) state.SkipWithError("decode");
     benchmark::DoNotOptimize(out.pixels.data());
   }
 }
@@ -236,9 +233,7 @@ void Register() {
     const std::string name = sc.name;
     benchmark::RegisterBenchmark(("LoadPage/" + name).c_str(), LoadPageBench, s)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark(("DecodeToDrawnSize/one_thread/" + name).c_str(), DecodeToDrawnSizeBench, s, false)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark(("DecodeToDrawnSize/worker/" + name).c_str(), DecodeToDrawnSizeBench, s, true)
+    benchmark::RegisterBenchmark(("DecodeToDrawnSize/" + name).c_str(), DecodeToDrawnSizeBench, s)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("DecodeAtDctScale/" + name).c_str(), DecodeAtDctScaleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("Resample/" + name).c_str(), ResampleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();

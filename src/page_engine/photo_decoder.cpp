@@ -6,20 +6,17 @@
 #include <iterator>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
 #include "page_engine/photo_resampler.h"
-#include "page_engine/photo_row_pipeline.h"
 
 // libjpeg reports errors through a callback that must not return. It leaves by longjmp to the
 // setjmp of the function that called into the library. Those functions (the Try... ones below)
 // own nothing with a destructor and read no local after a jump, so the jump skips no clean-up;
 // everything that needs releasing lives in JpegDecompressor, whose destructor runs on every path.
-// Only the thread that decodes ever calls into libjpeg.
 
 namespace page_engine {
 namespace {
@@ -153,51 +150,6 @@ class JpegRowSource : public PhotoRowSource {
   bool cmyk_;
 };
 
-// Decodes on this thread while a worker resamples the rows. nullopt when no thread can be started
-// (nothing has been decoded then).
-std::optional<bool> DecodeBesideResampler(JpegDecompressor& d, bool cmyk, PhotoSize decoded, TargetSize target,
-                                          TargetRegion region, const PixelSink& sink) {
-  PhotoRowPipeline pipeline(decoded.width, 32);
-  bool resampled = false;
-  std::thread worker;
-  try {
-    worker = std::thread([&] {
-      try {
-        resampled = ResamplePhotoRows(pipeline, decoded, target, region, sink);
-      } catch (...) {
-        resampled = false;  // nothing may escape a thread
-      }
-      pipeline.Finish();
-    });
-  } catch (const std::system_error&) {
-    return std::nullopt;
-  }
-  // Whatever happens here, the worker is told and waited for before the pipeline goes away.
-  struct JoinOnExit {
-    PhotoRowPipeline& pipeline;
-    std::thread& worker;
-    ~JoinOnExit() {
-      if (!worker.joinable()) return;
-      pipeline.Fail();
-      worker.join();
-    }
-  } joinOnExit{pipeline, worker};
-  int y = 0;
-  for (; y < decoded.height; ++y) {
-    uint32_t* slot = pipeline.NextSlot();
-    if (!slot) break;  // the resampler has all it needs, or failed
-    if (!TryReadRows(d, slot, 0, 1)) {
-      pipeline.Fail();
-      break;
-    }
-    if (cmyk) CmykToBgrx(slot, 0, decoded.width, 1, d.info.saw_Adobe_marker);
-    pipeline.Publish();
-  }
-  if (y == decoded.height) pipeline.Complete();
-  worker.join();
-  return resampled;
-}
-
 }  // namespace
 
 std::optional<PhotoSize> ProbeJpegSize(std::span<const uint8_t> jpeg) {
@@ -268,10 +220,6 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
   if (!TryStartDecompress(d)) return false;
 
   if (decoded.width != target.width || decoded.height != target.height) {
-    if (uint64_t(decoded.width) * uint64_t(decoded.height) >= limits.minPixelsForWorkerThread &&
-        std::thread::hardware_concurrency() > 1) {
-      if (auto resampled = DecodeBesideResampler(d, cmyk, decoded, target, region, sink)) return *resampled;
-    }
     JpegRowSource rows(d, cmyk);
     return ResamplePhotoRows(rows, decoded, target, region, sink);
   }

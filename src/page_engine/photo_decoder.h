@@ -22,9 +22,6 @@ struct PhotoLimits {
   long maxDecoderMemory = 512L << 20;
   // Hostile progressive files can carry thousands of scans, each a pass over the whole photo.
   int maxScans = 500;
-  // From this decoded size on, the resampler runs on a second thread beside the decoder (where the
-  // processor has more than one core); below it a thread costs more than it saves.
-  uint64_t minPixelsForWorkerThread = 1u << 19;
 };
 
 // The pixel size from the header alone (nothing is decoded). nullopt when the bytes hold no

@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.maxSide = 8192;
   limits.maxDecoderMemory = 64L << 20;
   limits.maxScans = 100;
-  limits.minPixelsForWorkerThread = (data[3] & 0x80) ? 0 : UINT64_MAX;  // both paths
 
   const TargetSize target{1 + data[0] * 3, 1 + data[1] * 2};
   const int left = int(data[2] % target.width);

@@ -298,27 +298,6 @@ TEST(PhotoDecoder, LimitsAreEnforced) {
   EXPECT_FALSE(DecodePhotoRegion(progressive, {kMaxTargetSide + 1, 10}, {0, 0, 10, 10}, sink));
 }
 
-TEST(PhotoDecoder, ResamplingBesideTheDecoderGivesTheSameBits) {
-  PhotoLimits threaded, unthreaded;
-  threaded.minPixelsForWorkerThread = 0;
-  unthreaded.minPixelsForWorkerThread = UINT64_MAX;
-  const auto bytes = DetailedPhoto(300, 200);
-  for (TargetSize target : {TargetSize{517, 311}, TargetSize{120, 80}}) {
-    for (TargetRegion region : {TargetRegion{0, 0, int(target.width), int(target.height)}, TargetRegion{20, 10, 50, 40}}) {
-      Frame a(region.width, region.height), b(region.width, region.height);
-      ASSERT_TRUE(DecodePhotoRegion(bytes, target, region, {a.pixels.data(), a.width, a.height, size_t(a.width)}, threaded));
-      ASSERT_TRUE(DecodePhotoRegion(bytes, target, region, {b.pixels.data(), b.width, b.height, size_t(b.width)}, unthreaded));
-      EXPECT_EQ(a.pixels, b.pixels) << target.width << "x" << target.height;
-    }
-  }
-  // A damaged photo fails the same way with the worker: the decoder stops, the worker ends.
-  const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + long(bytes.size() * 3 / 4));
-  Frame frame(517, 311);
-  const PixelSink sink{frame.pixels.data(), 517, 311, 517};
-  EXPECT_FALSE(DecodePhotoRegion(truncated, {517, 311}, {0, 0, 517, 311}, sink, threaded));
-  EXPECT_FALSE(DecodePhotoRegion(truncated, {517, 311}, {0, 0, 517, 311}, sink, unthreaded));
-}
-
 TEST(PhotoDecoder, RegionsOutsideTheTargetAreRefused) {
   const auto bytes = page_test::ReadFixture("photo_baseline.jpg");
   Frame frame(10, 10);
