@@ -6,13 +6,13 @@
 
 namespace ui {
 
-struct FontSpec {
+struct FontStyle {
   const char* face = "MS Sans Serif";
   int pixelHeight = 11;  // character height without internal leading: 8 points at 96 dots per inch
   bool underline = false;
 };
 
 // Throws UiError when no font can be made.
-UniqueFont CreatePixelFont(const FontSpec& spec);
+UniqueFont CreatePixelFont(const FontStyle& style);
 
 }  // namespace ui

@@ -14,7 +14,7 @@
 #include "page_engine/web_browser.h"
 #include "resource_ids.h"
 #include "slideshow/fit_test.h"
-#include "slideshow/jpeg_header.h"
+#include "page_engine/photo_decoder.h"
 #include "slideshow/page_text.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/transition_meta.h"
@@ -114,7 +114,7 @@ TEST_F(SlideCycleOnWine, PageAndPhotoFilesAreExactlyWhatTheShowBuilt) {
     const std::span<const uint8_t> original = ui::ResourceBytes(resource);
     EXPECT_EQ(visit.photo, std::vector<uint8_t>(original.begin(), original.end())) << "resource " << resource;
 
-    const slideshow::JpegSize size = slideshow::ReadJpegSize(original);
+    const page_engine::PhotoSize size = *page_engine::ProbeJpegSize(original);
     const std::string expected = slideshow::BuildSlidePage(
         slideshow::ChooseTransitionMeta(7), 1280, 1024, cycle.FJpgFile,
         slideshow::ChooseSizeAttribute(1280, 1024, size.width, size.height));
