@@ -106,11 +106,9 @@ void Application::UnregisterForm(Form* form) {
 bool Application::PreTranslate(MSG& message) {
   for (Form* form : forms_) {
     HWND window = form->Handle();
-    if (!window || !form->WantsDialogKeys()) continue;
-    if (message.hwnd == window || IsChild(window, message.hwnd)) {
-      if (form->PreTranslateMessage(message)) return true;
-      return IsDialogMessageA(window, &message) != FALSE;
-    }
+    if (!window || (message.hwnd != window && !IsChild(window, message.hwnd))) continue;
+    if (form->PreTranslateMessage(message)) return true;
+    return form->WantsDialogKeys() && IsDialogMessageA(window, &message) != FALSE;
   }
   return false;
 }

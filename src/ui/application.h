@@ -51,7 +51,8 @@ class Application {
   using ErrorReporter = std::function<void(const std::string& text)>;
   void SetErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
 
-  // Forms that want dialog keys (Tab, Enter) get them through IsDialogMessage.
+  // Registered forms see the messages aimed at them or their children first (key preview); those
+  // that want dialog keys (Tab, Enter) get them through IsDialogMessage.
   void RegisterForm(Form* form);
   void UnregisterForm(Form* form);
 
