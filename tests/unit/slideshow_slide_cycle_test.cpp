@@ -13,7 +13,7 @@
 #include "slideshow/page_text.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/transition_meta.h"
-#include "slideshow_fixtures.h"
+#include "page_test_support.h"
 
 using namespace slideshow;
 
@@ -37,7 +37,8 @@ class RecordingBrowser : public page_engine::WebBrowser {
 class FakeHost : public SlideHost {
  public:
   FakeHost() {
-    for (int i = 0; i < PHOTO_COUNT; ++i) photos[PhotoResourceBase + i] = testing_fixtures::TinyJpeg(40 + i, 30);
+    for (int i = 0; i < PHOTO_COUNT; ++i) photos[PhotoResourceBase + i] =
+          page_test::EncodeJpeg(40 + i, 30, [](int x, int y) { return page_engine::Rgb(uint8_t(x * 6), uint8_t(y * 8), 96); });
   }
   void ProcessMessages() override {
     ++pumps;
