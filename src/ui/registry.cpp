@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/registry_key.h"
 #include "ui/ui_error.h"
 
 namespace ui {
@@ -18,18 +19,8 @@ std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 Registry::Registry(HKEY root, REGSAM access) : root_(root), access_(access) {}
 
 bool Registry::OpenKey(const std::string& path, bool canCreate) {
-  CloseKey();
-  HKEY key = nullptr;
-  LONG status;
-  if (canCreate) {
-    status = RegCreateKeyExA(root_, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr, &key,
-                             nullptr);
-  } else {
-    status = RegOpenKeyExA(root_, path.c_str(), 0, access_, &key);
-  }
-  if (status != ERROR_SUCCESS) return false;
-  key_.reset(key);
-  return true;
+  key_ = OpenRegistryKey(root_, path, canCreate, access_);
+  return static_cast<bool>(key_);
 }
 
 void Registry::CloseKey() { key_.reset(); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "json_writer.h"
+#include "ui/registry_key.h"
 #include "probe_commands.h"
 
 namespace probe {
@@ -32,30 +33,11 @@ std::vector<uint8_t> FromHex(const std::string& text) {
   return bytes;
 }
 
-class Key {
- public:
-  Key(const std::string& path, bool create) {
-    LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                           &key_, nullptr)
-                         : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, &key_);
-    if (status != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~Key() {
-    if (key_) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
 }  // namespace
 
 std::string RegistryGet(const Arguments& args) {
   Need(args, 2);
-  Key key(args[0], false);
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], false);
   if (!key.get()) return Object().Bool("keyExists", false).Bool("exists", false).Json();
   const std::string name = ValueName(args[1]);
   DWORD type = 0, size = 0;
@@ -72,7 +54,7 @@ std::string RegistryGet(const Arguments& args) {
 
 std::string RegistrySet(const Arguments& args) {
   Need(args, 4);
-  Key key(args[0], true);
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], true);
   if (!key.get()) throw std::runtime_error("cannot open or create the key");
   const std::vector<uint8_t> bytes = FromHex(args[3]);
   if (RegSetValueExA(key.get(), ValueName(args[1]).c_str(), 0, static_cast<DWORD>(ParseNumber(args[2])),
@@ -84,7 +66,7 @@ std::string RegistrySet(const Arguments& args) {
 
 std::string RegistryDelete(const Arguments& args) {
   Need(args, 2);
-  Key key(args[0], false);
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], false);
   const bool deleted = key.get() && RegDeleteValueA(key.get(), ValueName(args[1]).c_str()) == ERROR_SUCCESS;
   return Object().Bool("deleted", deleted).Json();
 }

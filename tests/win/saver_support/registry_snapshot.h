@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/registry_key.h"
+
 namespace saver_test {
 
 struct RawValue {
@@ -44,28 +46,6 @@ class RegistrySnapshot {
 
 // ---- implementation (header-only: the test programs glob only their *_test.cpp files)
 
-namespace detail {
-
-class Key {
- public:
-  Key(const std::string& path, bool create) {
-    LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                           &key_, nullptr)
-                         : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, &key_);
-    if (status != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~Key() {
-    if (key_) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
-}  // namespace detail
 
 inline RawValue StringValue(const std::string& text, DWORD type) {
   RawValue value{type, std::vector<uint8_t>(text.begin(), text.end())};
@@ -85,10 +65,10 @@ inline std::string TextOf(const RawValue& value) {
   return text;
 }
 
-inline bool KeyExists(const std::string& path) { return detail::Key(path, false).get() != nullptr; }
+inline bool KeyExists(const std::string& path) { return static_cast<bool>(ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false)); }
 
 inline std::optional<RawValue> ReadRaw(const std::string& path, const std::string& name) {
-  detail::Key key(path, false);
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false);
   if (!key.get()) return std::nullopt;
   DWORD type = 0, size = 0;
   if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
@@ -101,7 +81,7 @@ inline std::optional<RawValue> ReadRaw(const std::string& path, const std::strin
 }
 
 inline void WriteRaw(const std::string& path, const std::string& name, const RawValue& value) {
-  detail::Key key(path, true);
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, path, true);
   if (!key.get() || RegSetValueExA(key.get(), name.c_str(), 0, value.type, value.bytes.data(),
                                    static_cast<DWORD>(value.bytes.size())) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot write " + path + "\\" + name);
@@ -109,7 +89,7 @@ inline void WriteRaw(const std::string& path, const std::string& name, const Raw
 }
 
 inline void DeleteRaw(const std::string& path, const std::string& name) {
-  detail::Key key(path, false);
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false);
   if (key.get()) RegDeleteValueA(key.get(), name.c_str());
 }
 
