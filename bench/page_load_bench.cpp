@@ -8,10 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,65 +17,35 @@
 #include "page_engine/page_loader.h"
 #include "page_engine/photo_decoder.h"
 #include "page_engine/photo_resampler.h"
+#include "slideshow/fit_test.h"
+#include "slideshow/page_text.h"
+#include "slideshow/transition_meta.h"
+#include "support/jpeg_encoder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using namespace page_engine;
 
+// Synthetic but photo-like: a sky-to-ground gradient, a few soft shapes, texture and fine noise.
 std::vector<uint8_t> EncodePhotoLike(int width, int height, bool progressive) {
-  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> noise(-6, 6);
-  for (int y = 0; y < height; ++y) {
-    const double v = double(y) / height;
-    for (int x = 0; x < width; ++x) {
-      const double u = double(x) / width;
-      // A sky-to-ground gradient, a few soft shapes and some texture.
-      const double shape = 0.5 + 0.5 * std::sin(u * 9.0 + std::cos(v * 7.0) * 2.0) * std::cos(v * 5.0 - u * 3.0);
-      const double texture = 0.08 * std::sin(x * 0.9) * std::sin(y * 1.3);
-      const double light = 1.0 - 0.5 * v;
-      uint8_t* p = rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
-      const int n = noise(random);
-      p[0] = uint8_t(std::clamp(int(255 * light * (0.35 + 0.5 * shape + texture)) + n, 0, 255));
-      p[1] = uint8_t(std::clamp(int(255 * light * (0.45 + 0.35 * (1 - shape) + texture)) + n, 0, 255));
-      p[2] = uint8_t(std::clamp(int(255 * (0.3 + 0.6 * (1 - v)) * (0.7 + texture)) + n, 0, 255));
-    }
-  }
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = JDIMENSION(width);
-  info.image_height = JDIMENSION(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);  // 4:2:0, as cameras write
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = rgb.data() + size_t(info.next_scanline) * size_t(width) * 3;
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::vector<uint8_t> bytes(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
-}
-
-std::string SlidePage(int width, int height, const std::string& photoPath, bool fillHeight) {
-  return "<html><head><meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=7)></head>"
-         "<body oncontextmenu=\"return false;\" style=\"margin-top:0;margin-left:0;margin-bottom:0;margin-right:0\" "
-         "bgcolor=\"#000000\"><table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" width=\"" +
-         std::to_string(width + 1) + "\" height=\"" + std::to_string(height + 1) +
-         "\" style=\"overflow:hidden\"><tr><td width=\"" + std::to_string(width) + "\" height=\"" +
-         std::to_string(height) + "\" style=\"overflow:hidden\"><div align=\"center\" style=\"overflow:hidden\">" +
-         "<img src=\"" + photoPath + "\" " + (fillHeight ? "height=\"100%\"" : "width=\"100%\"") +
-         "></div></td></tr></table></body></html>";
+  const auto pixel = [&](int x, int y) {
+    const double u = double(x) / width, v = double(y) / height;
+    const double shape = 0.5 + 0.5 * std::sin(u * 9.0 + std::cos(v * 7.0) * 2.0) * std::cos(v * 5.0 - u * 3.0);
+    const double texture = 0.08 * std::sin(x * 0.9) * std::sin(y * 1.3);
+    const double light = 1.0 - 0.5 * v;
+    const int n = noise(random);
+    const auto channel = [n](double value) { return uint32_t(std::clamp(int(value) + n, 0, 255)); };
+    return channel(255 * light * (0.35 + 0.5 * shape + texture)) << 16 |
+           channel(255 * light * (0.45 + 0.35 * (1 - shape) + texture)) << 8 |
+           channel(255 * (0.3 + 0.6 * (1 - v)) * (0.7 + texture));
+  };
+  test_support::JpegOptions options;
+  options.quality = 90;  // 4:2:0, as cameras write
+  options.progressive = progressive;
+  return test_support::EncodeJpeg(width, height, pixel, options);
 }
 
 struct Scenario {
@@ -89,30 +55,25 @@ struct Scenario {
   int photoWidth, photoHeight;
 };
 
+slideshow::SizeAttribute FitOf(const Scenario& s) {
+  return slideshow::ChooseSizeAttribute(s.windowWidth, s.windowHeight, s.photoWidth, s.photoHeight);
+}
+
 class Workspace {
  public:
-  Workspace() {
-    dir_ = std::filesystem::temp_directory_path() / ("dusk_page_bench_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~Workspace() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
   Scenario Make(const std::string& name, int photoWidth, int photoHeight, bool progressive, int windowWidth,
                 int windowHeight) {
-    Scenario s{(dir_ / (name + ".htm")).string(), EncodePhotoLike(photoWidth, photoHeight, progressive),
+    Scenario s{folder_.Path(name + ".htm"), EncodePhotoLike(photoWidth, photoHeight, progressive),
                windowWidth, windowHeight, photoWidth, photoHeight};
-    const std::string photoPath = (dir_ / (name + ".jpg")).string();
-    std::ofstream(photoPath, std::ios::binary).write(reinterpret_cast<const char*>(s.photo.data()),
-                                                     std::streamsize(s.photo.size()));
-    const double scaled = std::nearbyint(double(windowHeight) / photoHeight * photoWidth);
-    std::ofstream(s.pagePath, std::ios::binary) << SlidePage(windowWidth, windowHeight, photoPath, windowWidth > scaled);
+    const std::string photoPath = folder_.Path(name + ".jpg");
+    test_support::WriteFile(photoPath, s.photo);
+    test_support::WriteFile(s.pagePath, slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(7), windowWidth,
+                                                                  windowHeight, photoPath, FitOf(s)));
     return s;
   }
 
  private:
-  std::filesystem::path dir_;
+  test_support::TempFolder folder_{"dusk-page-bench"};
 };
 
 Workspace& Files() {
@@ -134,8 +95,7 @@ const Scenario& Uhd() {
 
 // The drawn size of the photo: the show's fit test decides which side fills the window.
 TargetSize DrawnSize(const Scenario& s) {
-  const double scaled = std::nearbyint(double(s.windowHeight) / s.photoHeight * s.photoWidth);
-  if (s.windowWidth > scaled) {
+  if (FitOf(s) == slideshow::SizeAttribute::Height) {
     return {(2 * int64_t(s.windowHeight) * s.photoWidth + s.photoHeight) / (2 * s.photoHeight), s.windowHeight};
   }
   return {s.windowWidth, (2 * int64_t(s.windowWidth) * s.photoHeight + s.photoWidth) / (2 * s.photoWidth)};

@@ -1,4 +1,4 @@
-# Small helpers shared by the subsystem folders.
+# Small helpers shared by the subsystem folders. Each program names the libraries it links.
 
 # dusk_portable_library(<name> SOURCES ... [LIBS ...])
 # A library of code that needs no window: built natively and for Windows.
@@ -7,7 +7,6 @@ function(dusk_portable_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  set_property(GLOBAL APPEND PROPERTY DUSK_PORTABLE_LIBS ${name})
 endfunction()
 
 # dusk_win_library(<name> SOURCES ... [LIBS ...]): Win32 code, Windows build only.
@@ -19,5 +18,4 @@ function(dusk_win_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  set_property(GLOBAL APPEND PROPERTY DUSK_WIN_LIBS ${name})
 endfunction()

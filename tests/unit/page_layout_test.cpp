@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "page_test_support.h"
+#include "slideshow/fit_test.h"
+#include "slideshow/page_text.h"
+#include "slideshow/transition_meta.h"
 
 namespace page_engine {
 namespace {
@@ -19,9 +22,11 @@ struct SlideCase {
 
 // The page the show writes for this window and photo, with the size attribute of its fit test.
 ParsedPage ShowsPage(const SlideCase& c) {
-  const bool byHeight = page_test::FitsByHeight(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight);
-  EXPECT_EQ(byHeight, c.fillsHeight) << c.name;
-  return ParsePage(page_test::SlidePage(page_test::RevealMeta(3), c.windowWidth, c.windowHeight, "/tmp/p.jpg", byHeight));
+  const slideshow::SizeAttribute size =
+      slideshow::ChooseSizeAttribute(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight);
+  EXPECT_EQ(size == slideshow::SizeAttribute::Height, c.fillsHeight) << c.name;
+  return ParsePage(slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(3), c.windowWidth, c.windowHeight,
+                                             "/tmp/p.jpg", size));
 }
 
 TEST(PageLayout, ShowsPhotosInShowsWindows) {
@@ -127,7 +132,7 @@ TEST(PageLayout, NoPhotoWhereNothingOfItShows) {
   EXPECT_FALSE(LayOutPage(page, PhotoSize{0, 10}, 1000, 1000).photo);         // nonsense size
   EXPECT_FALSE(LayOutPage(page, PhotoSize{10, 10}, 0, 1000).photo);           // no viewport
   EXPECT_FALSE(LayOutPage(page, PhotoSize{1, 30000}, 1000, 1000).photo);      // rounds to 0 wide
-  EXPECT_FALSE(LayOutPage(ParsePage(page_test::BlankPage("")), PhotoSize{10, 10}, 100, 100).photo);
+  EXPECT_FALSE(LayOutPage(ParsePage(slideshow::BuildBlankPage("")), PhotoSize{10, 10}, 100, 100).photo);
   // Centred in a cell that lies wholly below the viewport.
   const PageLayout below = LayOutPage(CellPage(100, 5000, ""), PhotoSize{10, 10}, 100, 100);
   EXPECT_FALSE(below.photo);

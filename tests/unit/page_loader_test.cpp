@@ -5,6 +5,9 @@
 
 #include "page_engine/page_file.h"
 #include "page_test_support.h"
+#include "slideshow/fit_test.h"
+#include "slideshow/page_text.h"
+#include "slideshow/transition_meta.h"
 
 namespace page_engine {
 namespace {
@@ -24,8 +27,9 @@ class PageLoader : public ::testing::Test {
     page_test::WriteFile(photoPath_, page_test::EncodeJpeg(photoWidth, photoHeight,
                                                           Quadrants(photoWidth, photoHeight, kRed, kLime, kBlue, kWhite),
                                                           options));
-    const bool byHeight = page_test::FitsByHeight(windowWidth, windowHeight, photoWidth, photoHeight);
-    page_test::WriteFile(pagePath_, page_test::SlidePage(meta, windowWidth, windowHeight, photoPath_, byHeight));
+    page_test::WriteFile(pagePath_, slideshow::BuildSlidePage(meta, windowWidth, windowHeight, photoPath_,
+                                                              slideshow::ChooseSizeAttribute(windowWidth, windowHeight,
+                                                                                             photoWidth, photoHeight)));
     return pagePath_;
   }
 
@@ -54,9 +58,9 @@ class PageLoader : public ::testing::Test {
     }
   }
 
-  page_test::TempDir dir_;
-  std::string photoPath_ = dir_.File("ins1A2B.jpg");
-  std::string pagePath_ = dir_.File("ins1A2C.htm");
+  test_support::TempFolder dir_;
+  std::string photoPath_ = dir_.Path("ins1A2B.jpg");
+  std::string pagePath_ = dir_.Path("ins1A2C.htm");
 };
 
 TEST_F(PageLoader, FullScreenSlides) {
@@ -73,7 +77,7 @@ TEST_F(PageLoader, FullScreenSlides) {
     SCOPED_TRACE(std::to_string(c.photoWidth) + "x" + std::to_string(c.photoHeight) + " photo in " +
                  std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
     const RenderedPage page =
-        LoadPage(WriteSlide(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight, page_test::RevealMeta(7)),
+        LoadPage(WriteSlide(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight, slideshow::ChooseTransitionMeta(7)),
                  c.windowWidth, c.windowHeight);
     ASSERT_EQ(page.frame.width, c.windowWidth);
     ASSERT_EQ(page.frame.height, c.windowHeight);
@@ -86,7 +90,7 @@ TEST_F(PageLoader, FullScreenSlides) {
 
 TEST_F(PageLoader, PreviewInAWiderBrowser) {
   // A 152 x 112 preview window; its browser is 700 wide and reaches below the window.
-  const RenderedPage page = LoadPage(WriteSlide(152, 112, 1024, 768, page_test::BlendMeta(), true), 700, 132);
+  const RenderedPage page = LoadPage(WriteSlide(152, 112, 1024, 768, slideshow::ChooseTransitionMeta(23), true), 700, 132);
   ASSERT_EQ(page.frame.width, 700);
   ASSERT_EQ(page.frame.height, 132);
   EXPECT_EQ(page.exit.kind, ExitKind::Blend);
@@ -111,7 +115,7 @@ bool AllPixels(const Frame& frame, uint32_t colour) {
 }
 
 TEST_F(PageLoader, MissingPageIsABlankPageWithoutTransition) {
-  const RenderedPage page = LoadPage(dir_.File("nothing.htm"), 320, 200);
+  const RenderedPage page = LoadPage(dir_.Path("nothing.htm"), 320, 200);
   EXPECT_EQ(page.frame.width, 320);
   EXPECT_EQ(page.frame.height, 200);
   EXPECT_TRUE(AllPixels(page.frame, 0xFFFFFF));
@@ -119,7 +123,7 @@ TEST_F(PageLoader, MissingPageIsABlankPageWithoutTransition) {
 }
 
 TEST_F(PageLoader, OversizedPageIsNotRead) {
-  std::string huge = page_test::BlankPage(page_test::RevealMeta(3));
+  std::string huge = slideshow::BuildBlankPage(slideshow::ChooseTransitionMeta(3));
   huge.resize(kMaxPageFileBytes + 1, ' ');
   page_test::WriteFile(pagePath_, huge);
   const RenderedPage page = LoadPage(pagePath_, 50, 50);
@@ -128,7 +132,7 @@ TEST_F(PageLoader, OversizedPageIsNotRead) {
 }
 
 TEST_F(PageLoader, BadPhotosGiveThePageWithoutThem) {
-  const std::string page = WriteSlide(320, 240, 64, 48, page_test::RevealMeta(5));
+  const std::string page = WriteSlide(320, 240, 64, 48, slideshow::ChooseTransitionMeta(5));
   const auto good = *ReadLocalFile(photoPath_, kMaxPhotoFileBytes);
   const struct {
     const char* what;
@@ -151,11 +155,11 @@ TEST_F(PageLoader, BadPhotosGiveThePageWithoutThem) {
 }
 
 TEST_F(PageLoader, FilesAreReadAtNavigation) {
-  const std::string page = WriteSlide(320, 240, 64, 48, page_test::RevealMeta(1));
+  const std::string page = WriteSlide(320, 240, 64, 48, slideshow::ChooseTransitionMeta(1));
   const RenderedPage first = LoadPage(page, 320, 240);
   // The show rewrites both files for the next slide; the page already loaded is unchanged.
   page_test::WriteFile(photoPath_, page_test::EncodeJpeg(64, 48, [](int, int) { return kBlue; }));
-  page_test::WriteFile(pagePath_, page_test::BlankPage(page_test::BlendMeta()));
+  page_test::WriteFile(pagePath_, slideshow::BuildBlankPage(slideshow::ChooseTransitionMeta(23)));
   ExpectPhotoAt(first.frame, 0, 0, 320, 240);
   EXPECT_EQ(first.exit.transition, 1);
   const RenderedPage second = LoadPage(page, 320, 240);
@@ -164,20 +168,20 @@ TEST_F(PageLoader, FilesAreReadAtNavigation) {
 }
 
 TEST_F(PageLoader, EmptyOrNegativeViewport) {
-  const std::string page = WriteSlide(320, 240, 64, 48, page_test::RevealMeta(1));
+  const std::string page = WriteSlide(320, 240, 64, 48, slideshow::ChooseTransitionMeta(1));
   EXPECT_TRUE(LoadPage(page, 0, 0).frame.Empty());
   EXPECT_TRUE(LoadPage(page, -5, 100).frame.Empty());
 }
 
 TEST(PageFile, ReadsWholeFilesUpToTheCap) {
-  page_test::TempDir dir;
-  const std::string path = dir.File("f.bin");
+  test_support::TempFolder dir;
+  const std::string path = dir.Path("f.bin");
   std::vector<uint8_t> bytes(200000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 31);
   page_test::WriteFile(path, bytes);
   EXPECT_EQ(ReadLocalFile(path, bytes.size()), bytes);
   EXPECT_FALSE(ReadLocalFile(path, bytes.size() - 1));
-  EXPECT_FALSE(ReadLocalFile(dir.File("missing"), 100));
+  EXPECT_FALSE(ReadLocalFile(dir.Path("missing"), 100));
   page_test::WriteFile(path, std::vector<uint8_t>{});
   EXPECT_EQ(ReadLocalFile(path, 100), std::vector<uint8_t>{});
 }

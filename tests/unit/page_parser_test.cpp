@@ -5,19 +5,21 @@
 
 #include "page_engine/page_image_source.h"
 #include "page_test_support.h"
+#include "slideshow/page_text.h"
+#include "slideshow/transition_meta.h"
 
 namespace page_engine {
 namespace {
 
-using page_test::BlankPage;
-using page_test::BlendMeta;
-using page_test::RevealMeta;
-using page_test::SlidePage;
+using slideshow::BuildBlankPage;
+using slideshow::BuildSlidePage;
+using slideshow::ChooseTransitionMeta;
+using slideshow::SizeAttribute;
 
 const std::string kPhotoPath = R"(C:\users\x\Temp\ins1A2B.jpg)";
 
 TEST(PageParser, SlidePageByHeight) {
-  const ParsedPage page = ParsePage(SlidePage(RevealMeta(7), 1024, 768, kPhotoPath, /*fillHeight=*/true));
+  const ParsedPage page = ParsePage(BuildSlidePage(ChooseTransitionMeta(7), 1024, 768, kPhotoPath, SizeAttribute::Height));
   EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
   EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
   EXPECT_EQ(page.exit.transition, 7);
@@ -33,7 +35,7 @@ TEST(PageParser, SlidePageByHeight) {
 }
 
 TEST(PageParser, SlidePageByWidthWithBlend) {
-  const ParsedPage page = ParsePage(SlidePage(BlendMeta(), 1280, 1024, kPhotoPath, /*fillHeight=*/false));
+  const ParsedPage page = ParsePage(BuildSlidePage(ChooseTransitionMeta(23), 1280, 1024, kPhotoPath, SizeAttribute::Width));
   EXPECT_EQ(page.exit.kind, ExitKind::Blend);
   EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
   EXPECT_EQ(page.tableWidth, 1281);
@@ -47,14 +49,17 @@ TEST(PageParser, SlidePageByWidthWithBlend) {
 
 TEST(PageParser, NegativeAndOutOfRangeTransitionsStayNumbers) {
   for (int transition : {-1, 23, 24, 1000, -2147483647 - 1}) {
-    const ParsedPage page = ParsePage(SlidePage(RevealMeta(transition), 800, 600, kPhotoPath, true));
+    // Written out: the show itself writes other elements for 23 and 24.
+    const std::string meta =
+        "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=" + std::to_string(transition) + ")>";
+    const ParsedPage page = ParsePage(BuildSlidePage(meta, 800, 600, kPhotoPath, SizeAttribute::Height));
     EXPECT_EQ(page.exit.kind, ExitKind::Reveal) << transition;
     EXPECT_EQ(page.exit.transition, transition);
   }
 }
 
 TEST(PageParser, BlankStartPage) {
-  const ParsedPage page = ParsePage(BlankPage(RevealMeta(12)));
+  const ParsedPage page = ParsePage(BuildBlankPage(ChooseTransitionMeta(12)));
   EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
   EXPECT_EQ(page.exit.transition, 12);
   EXPECT_EQ(page.backgroundColour, Rgb(0, 0, 0));
@@ -137,21 +142,21 @@ TEST(PageParser, WhereTheMetaElementIsFoundAndWhereNot) {
       {"self-closing", "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=8) />", ExitKind::Reveal, 8},
       {"content first", "<meta content=blendTrans(Duration=3) http-equiv=Page-Exit>", ExitKind::Blend, 0},
       {"the first one counts",
-       RevealMeta(1) + RevealMeta(2), ExitKind::Reveal, 1},
+       ChooseTransitionMeta(1) + ChooseTransitionMeta(2), ExitKind::Reveal, 1},
       {"the first attribute of a name counts",
        "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=3) content=blendTrans(Duration=3)>",
        ExitKind::Reveal, 3},
       {"other meta elements first", "<meta charset=utf-8><meta http-equiv=Page-Enter content=blendTrans(Duration=1)>" +
-       RevealMeta(4), ExitKind::Reveal, 4},
+       ChooseTransitionMeta(4), ExitKind::Reveal, 4},
       {"character references", "<meta http-equiv=Page&#45;Exit content=\"revealTrans(Duration=3&#44;transition=9)\">",
        ExitKind::Reveal, 9},
-      {"in a comment", "<!-- " + RevealMeta(4) + " -->", ExitKind::None, 0},
-      {"after an empty comment", "<!--> " + RevealMeta(4), ExitKind::Reveal, 4},
-      {"in a script", "<script>document.write('" + RevealMeta(4) + "')</script>", ExitKind::None, 0},
-      {"after a script", "<script>if (a < b) x = '</scrip'</SCRIPT >" + RevealMeta(4), ExitKind::Reveal, 4},
-      {"in a title", "<title>" + RevealMeta(4) + "</title>", ExitKind::None, 0},
-      {"in an end tag", "</p " + RevealMeta(4), ExitKind::None, 0},
-      {"a broken first one hides the rest", "<meta http-equiv=Page-Exit content=wipe()>" + RevealMeta(4), ExitKind::None, 0},
+      {"in a comment", "<!-- " + ChooseTransitionMeta(4) + " -->", ExitKind::None, 0},
+      {"after an empty comment", "<!--> " + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
+      {"in a script", "<script>document.write('" + ChooseTransitionMeta(4) + "')</script>", ExitKind::None, 0},
+      {"after a script", "<script>if (a < b) x = '</scrip'</SCRIPT >" + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
+      {"in a title", "<title>" + ChooseTransitionMeta(4) + "</title>", ExitKind::None, 0},
+      {"in an end tag", "</p " + ChooseTransitionMeta(4), ExitKind::None, 0},
+      {"a broken first one hides the rest", "<meta http-equiv=Page-Exit content=wipe()>" + ChooseTransitionMeta(4), ExitKind::None, 0},
       {"unquoted with a blank", "<meta http-equiv=Page-Exit content=revealTrans(Duration=3, transition=4)>",
        ExitKind::None, 0},
       {"cut off", "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=4)", ExitKind::None, 0},
@@ -288,7 +293,7 @@ TEST(PageParser, FirstImageCountsEvenWhenRefused) {
 }
 
 TEST(PageParser, EveryPrefixOfASlidePageParses) {
-  const std::string html = SlidePage(RevealMeta(7), 1024, 768, kPhotoPath, true);
+  const std::string html = BuildSlidePage(ChooseTransitionMeta(7), 1024, 768, kPhotoPath, SizeAttribute::Height);
   for (size_t length = 0; length <= html.size(); ++length) {
     const ParsedPage page = ParsePage(std::string_view(html).substr(0, length));
     // Whatever a prefix yields is right: a tag cut off is dropped, never half-read.
@@ -309,7 +314,7 @@ TEST(PageParser, EveryPrefixOfASlidePageParses) {
 }
 
 TEST(PageParser, NulBytesAndHighBytesAreText) {
-  std::string html = SlidePage(RevealMeta(7), 1024, 768, R"(C:\Users\J\xe9r\xf4me\Temp\ins1.jpg)", true);
+  std::string html = BuildSlidePage(ChooseTransitionMeta(7), 1024, 768, R"(C:\Users\J\xe9r\xf4me\Temp\ins1.jpg)", SizeAttribute::Height);
   html.insert(html.find("<table"), std::string("\0\xff\x80", 3));
   const ParsedPage page = ParsePage(html);
   EXPECT_EQ(page.exit.transition, 7);

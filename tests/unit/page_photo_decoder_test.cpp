@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include "page_engine/photo_resampler.h"
 #include "page_test_support.h"
 

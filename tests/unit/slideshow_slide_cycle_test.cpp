@@ -8,37 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "page_engine/frame.h"
 #include "resource_ids.h"
 #include "slideshow/pseudo_random.h"
 #include "slideshow/page_text.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/transition_meta.h"
-#include "page_test_support.h"
+#include "support/fake_browser.h"
+#include "support/jpeg_encoder.h"
 
 using namespace slideshow;
 
 namespace {
 
-class RecordingBrowser : public page_engine::WebBrowser {
- public:
-  std::vector<std::string> navigations;
-  void Navigate(const std::string& path) override { navigations.push_back(path); }
-  bool Visible() const override { return visible; }
-  void SetVisible(bool value) override { visible = value; }
-  void SetBounds(int l, int t, int w, int h) override { left = l, top = t, width = w, height = h; }
-  int Left() const override { return left; }
-  int Top() const override { return top; }
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-  bool visible = false;
-  int left = 0, top = 0, width = 0, height = 0;
-};
-
 class FakeHost : public SlideHost {
  public:
   FakeHost() {
     for (int i = 0; i < PHOTO_COUNT; ++i) photos[PhotoResourceBase + i] =
-          page_test::EncodeJpeg(40 + i, 30, [](int x, int y) { return page_engine::Rgb(uint8_t(x * 6), uint8_t(y * 8), 96); });
+          test_support::EncodeJpeg(40 + i, 30, [](int x, int y) { return page_engine::Rgb(uint8_t(x * 6), uint8_t(y * 8), 96); });
   }
   void ProcessMessages() override {
     ++pumps;
@@ -98,7 +85,7 @@ class SlideCycleTest : public testing::Test {
   }
 
   FakeHost host;
-  RecordingBrowser browser;
+  test_support::FakeBrowser browser;
   SlideCycle cycle{host, browser};
 };
 
@@ -208,7 +195,7 @@ TEST_F(SlideCycleTest, AFailingStepEndsOnlyThatTick) {
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.name);
     FakeHost failingHost;
-    RecordingBrowser failingBrowser;
+    test_support::FakeBrowser failingBrowser;
     SlideCycle failingCycle(failingHost, failingBrowser);
     failingCycle.StartShow();
     failure.arrange(failingHost, failingCycle);

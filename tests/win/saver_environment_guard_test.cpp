@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "saver_support/registry_snapshot.h"
+#include "support/registry_snapshot.h"
 #include "slideshow/win/environment_guard.h"
 
-using namespace saver_test;
+using namespace test_support;
 using slideshow::NavigationSoundKeyPath;
 using slideshow::PageTransitionsKeyPath;
 using slideshow::PageTransitionsValueName;

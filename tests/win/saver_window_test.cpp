@@ -12,36 +12,17 @@
 
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_window.h"
-#include "saver_support/registry_snapshot.h"
+#include "support/fake_browser.h"
+#include "support/registry_snapshot.h"
 #include "settings/settings_key.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/schoner.h"
 #include "ui/application.h"
 
-using namespace saver_test;
+using namespace test_support;
 using slideshow::TSchoner;
 
 namespace {
-
-// Keeps its placement only; the show's pages are not looked at here.
-class PlacedBrowser : public page_engine::WebBrowser {
- public:
-  void Navigate(const std::string& path) override { navigations.push_back(path); }
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  void SetBounds(int left, int top, int width, int height) override {
-    left_ = left, top_ = top, width_ = width, height_ = height;
-  }
-  int Left() const override { return left_; }
-  int Top() const override { return top_; }
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
-  std::vector<std::string> navigations;
-
- private:
-  bool visible_ = true;
-  int left_ = 0, top_ = 0, width_ = 120, height_ = 90;
-};
 
 struct PostedMessage {
   UINT msg;
@@ -71,7 +52,7 @@ class SaverWindow : public testing::Test {
 
   TSchoner& MakeForm(saver_host::TRunMode mode) {
     saver_host::RunMode = mode;
-    form_ = std::make_unique<TSchoner>([](HWND) { return std::make_unique<PlacedBrowser>(); });
+    form_ = std::make_unique<TSchoner>([](HWND) { return std::make_unique<test_support::FakeBrowser>(); });
     ui::Application::Instance().SetMainForm(form_.get());
     form_->Create();
     return *form_;

@@ -3,56 +3,27 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "support/jpeg_encoder.h"
 #include "ui/jpeg_bitmap.h"
 #include "ui/ui_error.h"
 
 namespace {
 
-// A small picture of flat colour blocks, compressed at full quality so that decoding gives the
-// colours back within a few levels.
-std::vector<uint8_t> EncodeJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                                const std::vector<uint8_t>& pixels) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = components;
-  info.in_color_space = space;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&pixels[info.next_scanline * static_cast<size_t>(width * components)]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> bytes(buffer, buffer + size);
-  free(buffer);
-  return bytes;
+// Pictures of flat colour blocks, compressed at full quality so that decoding gives the colours
+// back within a few levels.
+std::vector<uint8_t> Encode(int width, int height, const test_support::PixelSource& pixel,
+                            test_support::JpegOptions options = {}) {
+  options.quality = 100;
+  return test_support::EncodeJpeg(width, height, pixel, options);
 }
 
-// Left half red, right half blue; 3 pixels wider than a multiple of 4 so rows need padding.
-std::vector<uint8_t> RedBluePicture(int width, int height) {
-  std::vector<uint8_t> pixels;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      bool left = x < width / 2;
-      pixels.insert(pixels.end(), {static_cast<uint8_t>(left ? 220 : 20), 30, static_cast<uint8_t>(left ? 20 : 230)});
-    }
-  }
-  return pixels;
+// Left half red, right half blue.
+test_support::PixelSource RedBluePicture(int width) {
+  return [width](int x, int) { return x < width / 2 ? 0xDC1E14u : 0x141EE6u; };
 }
 
 struct Pixels {
@@ -88,15 +59,12 @@ void ExpectNear(RGBQUAD pixel, int red, int green, int blue) {
 
 TEST(JpegBitmapTest, ColourPictureKeepsItsSizeColoursAndOrientation) {
   const int width = 35, height = 32;
-  std::vector<uint8_t> pixels = RedBluePicture(width, height);
-  // The top half green, so an upside-down bitmap shows (bands of whole 16-row blocks, so that
-  // chroma subsampling does not mix them).
-  for (size_t i = 0; i < static_cast<size_t>(width * 16); ++i) {
-    pixels[i * 3] = 20;
-    pixels[i * 3 + 1] = 210;
-    pixels[i * 3 + 2] = 20;
-  }
-  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(EncodeJpeg(width, height, 3, JCS_RGB, pixels));
+  // 3 pixels wider than a multiple of 4, so rows need padding. The top half green, so an
+  // upside-down bitmap shows (bands of whole 16-row blocks, so that chroma subsampling does not
+  // mix them).
+  const test_support::PixelSource redBlue = RedBluePicture(width);
+  const auto pixel = [&](int x, int y) { return y < 16 ? 0x14D214u : redBlue(x, y); };
+  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(Encode(width, height, pixel));
   Pixels read = Read(bitmap.get());
   EXPECT_EQ(read.width, width);
   EXPECT_EQ(read.height, height);
@@ -108,21 +76,23 @@ TEST(JpegBitmapTest, ColourPictureKeepsItsSizeColoursAndOrientation) {
 
 TEST(JpegBitmapTest, GreyscalePictureComesOutInColourFormat) {
   const int width = 16, height = 8;
-  std::vector<uint8_t> grey(static_cast<size_t>(width * height), 100);
-  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(EncodeJpeg(width, height, 1, JCS_GRAYSCALE, grey));
+  test_support::JpegOptions greyscale;
+  greyscale.greyscale = true;
+  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(Encode(width, height, [](int, int) { return 100u; }, greyscale));
   Pixels read = Read(bitmap.get());
   EXPECT_EQ(read.bitsPerPixel, 24);
   ExpectNear(read.At(5, 5), 100, 100, 100);
 }
 
 TEST(JpegBitmapTest, DataThatIsNoColourPictureIsAnError) {
-  const std::vector<uint8_t> good = EncodeJpeg(16, 16, 3, JCS_RGB, RedBluePicture(16, 16));
-  std::vector<uint8_t> cmyk(16 * 16 * 4, 60);
+  const std::vector<uint8_t> good = Encode(16, 16, RedBluePicture(16));
+  test_support::JpegOptions cmyk;
+  cmyk.cmyk = true;
   const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
       {"empty", {}},
       {"not a JPEG", {'P', 'N', 'G', 0, 1, 2, 3, 4}},
       {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
-      {"CMYK", EncodeJpeg(16, 16, 4, JCS_CMYK, cmyk)},
+      {"CMYK", Encode(16, 16, [](int, int) { return 0x3C3C3C3Cu; }, cmyk)},
   };
   for (const auto& [what, bytes] : cases) {
     try {

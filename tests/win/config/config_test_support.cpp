@@ -10,8 +10,6 @@
 namespace config_test {
 namespace {
 
-constexpr char kSandboxRoot[] = "Software\\Quillmarsh Tests\\Config";
-
 HKEY OpenSettingsKey() {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, settings::SettingsKeyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
@@ -29,22 +27,6 @@ HKEY CreateSettingsKey() {
 }
 
 }  // namespace
-
-RegistrySandbox::RegistrySandbox() {
-  path_ = std::string(kSandboxRoot) + "\\" + std::to_string(GetCurrentProcessId());
-  RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
-  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch_,
-                            nullptr),
-            ERROR_SUCCESS);
-  EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, scratch_), ERROR_SUCCESS);
-}
-
-RegistrySandbox::~RegistrySandbox() {
-  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-  if (scratch_) RegCloseKey(scratch_);
-  RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
-  RegDeleteKeyA(HKEY_CURRENT_USER, kSandboxRoot);  // only when no other run uses it
-}
 
 bool SettingsKeyExists() {
   HKEY key = OpenSettingsKey();

@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures of the settings dialog tests: a private HKEY_CURRENT_USER, the dialog created as the
+// Fixtures of the settings dialog tests: a fresh HKEY_CURRENT_USER, the dialog created as the
 // program creates it (with or without a host window), and the errors the application reported.
 #include <windows.h>
 
@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "config/config_form.h"
+#include "support/registry_sandbox.h"
 
 namespace config_test {
 
-// HKEY_CURRENT_USER of this process points into a scratch key while the sandbox lives, so the
-// tests never see or change the real settings (nor each other's).
-class RegistrySandbox {
- public:
-  RegistrySandbox();
-  ~RegistrySandbox();
-  RegistrySandbox(const RegistrySandbox&) = delete;
-  RegistrySandbox& operator=(const RegistrySandbox&) = delete;
-
- private:
-  std::string path_;
-  HKEY scratch_ = nullptr;
-};
+// A fresh, empty HKEY_CURRENT_USER for each test.
+using test_support::RegistrySandbox;
 
 // The settings key under the (sandboxed) HKEY_CURRENT_USER.
 bool SettingsKeyExists();

@@ -62,13 +62,12 @@ class PageViewTest : public ::testing::Test {
 
   std::string WritePage(const std::string& name, const std::string& text) {
     const std::string path = folder_.Path(name);
-    WriteTextFile(path, text);
+    test_support::WriteFile(path, text);
     return path;
   }
 
   std::string SlidePage(const std::string& name, const std::string& meta, const Photo& photo) {
-    return WritePage(name, SlidePageText(meta, kW, kH, photo.path,
-                                         FillsHeight(kW, kH, photo.width, photo.height)));
+    return WritePage(name, SlidePageText(meta, kW, kH, photo.path, photo.width, photo.height));
   }
 
   // The clock moves to `t` and the view paints the frame of that moment.
@@ -107,13 +106,13 @@ class PageViewTest : public ::testing::Test {
 
   // The black start page with `exitMeta`, then the slide of `photo` (a cut from the start page).
   void ShowStill(const Photo& photo, const std::string& exitMeta) {
-    view_->Navigate(WritePage("blank.htm", BlankPageText(RevealMeta(-1))));
+    view_->Navigate(WritePage("blank.htm", BlankPageText(ExitMeta(-1))));
     view_->Navigate(SlidePage("still.htm", exitMeta, photo));
     EXPECT_FALSE(view_->Animating());
     PumpFor(30);
   }
 
-  ScratchFolder folder_{"dusk-page-view"};
+  TempFolder folder_{"dusk-page-view"};
   Photo portrait_{folder_.Path("portrait.jpg"), 300, 400, {kRed, kGreen, kBlue, kWhite}};
   Photo landscape_{folder_.Path("landscape.jpg"), 400, 200, {kCyan, kMagenta, kYellow, kGrey}};
   double now_ = 100.0;
@@ -158,7 +157,7 @@ TEST_F(PageViewTest, VisibilityFollowsSetVisible) {
 TEST_F(PageViewTest, StillSlideShowsThePhotoWhereTheLayoutPutsIt) {
   PlaceLikeTheSlideshow(*view_, kW, kH);
   for (const Photo* photo : {&portrait_, &landscape_}) {
-    ShowStill(*photo, RevealMeta(-1));
+    ShowStill(*photo, ExitMeta(-1));
     const Frame page = Page();
     ExpectSlide(page, *photo);
     ExpectOnScreen(page);
@@ -167,8 +166,8 @@ TEST_F(PageViewTest, StillSlideShowsThePhotoWhereTheLayoutPutsIt) {
 
 TEST_F(PageViewTest, PageLoadedBeforePlacementIsLaidOutAgainAtTheNewSize) {
   // The slideshow navigates to its start page before it places the browser.
-  view_->Navigate(WritePage("blank.htm", BlankPageText(RevealMeta(-1))));
-  view_->Navigate(SlidePage("early.htm", RevealMeta(-1), portrait_));
+  view_->Navigate(WritePage("blank.htm", BlankPageText(ExitMeta(-1))));
+  view_->Navigate(SlidePage("early.htm", ExitMeta(-1), portrait_));
   EXPECT_EQ(view_->BackBufferSnapshot().width, 100);
   PlaceLikeTheSlideshow(*view_, kW, kH);
   PumpFor(30);
@@ -199,11 +198,11 @@ TEST_F(PageViewTest, MidTransitionFrameIsTheOldAndNewPageWhereThePatternSays) {
   };
   for (const MidCase& c : cases) {
     SCOPED_TRACE("transition " + std::to_string(c.transition));
-    const std::string exit = c.transition == -2 ? BlendMeta() : RevealMeta(c.transition);
+    const std::string exit = c.transition == -2 ? ExitMeta(kFade) : ExitMeta(c.transition);
     ShowStill(landscape_, exit);
     const Frame oldPage = Page();
     const double start = now_;
-    view_->Navigate(SlidePage("next.htm", RevealMeta(-1), portrait_));
+    view_->Navigate(SlidePage("next.htm", ExitMeta(-1), portrait_));
     EXPECT_TRUE(view_->Animating());
     AdvanceTo(start + 1.5);
     const Frame middle = Page();
@@ -240,13 +239,13 @@ TEST_F(PageViewTest, MidTransitionFrameIsTheOldAndNewPageWhereThePatternSays) {
 
 TEST_F(PageViewTest, NewPageDuringATransitionStartsFromTheCompletedOne) {
   PlaceLikeTheSlideshow(*view_, kW, kH);
-  ShowStill(portrait_, RevealMeta(-1));
+  ShowStill(portrait_, ExitMeta(-1));
   const Frame portraitPage = Page();
-  ShowStill(landscape_, RevealMeta(6));
+  ShowStill(landscape_, ExitMeta(6));
   const double start = now_;
-  view_->Navigate(SlidePage("portrait.htm", RevealMeta(7), portrait_));  // wipe right to the portrait
+  view_->Navigate(SlidePage("portrait.htm", ExitMeta(7), portrait_));  // wipe right to the portrait
   AdvanceTo(start + 1.0);
-  view_->Navigate(WritePage("blank2.htm", BlankPageText(RevealMeta(-1))));  // wipe left away from it
+  view_->Navigate(WritePage("blank2.htm", BlankPageText(ExitMeta(-1))));  // wipe left away from it
   EXPECT_TRUE(view_->Animating());
   PumpFor(30);
   EXPECT_EQ(Page().pixels, portraitPage.pixels) << "the second transition must start from the whole portrait page";
@@ -258,11 +257,11 @@ TEST_F(PageViewTest, NewPageDuringATransitionStartsFromTheCompletedOne) {
 
 TEST_F(PageViewTest, FramesAreDrawnOnlyWhileSomethingMoves) {
   PlaceLikeTheSlideshow(*view_, kW, kH);
-  ShowStill(landscape_, RevealMeta(5));
+  ShowStill(landscape_, ExitMeta(5));
   const int beforeTransition = framesPainted_;
   PumpFor(200);
   EXPECT_EQ(framesPainted_, beforeTransition) << "a still page was painted again";
-  view_->Navigate(SlidePage("next.htm", RevealMeta(-1), portrait_));
+  view_->Navigate(SlidePage("next.htm", ExitMeta(-1), portrait_));
   PumpFor(200);
   EXPECT_GE(framesPainted_ - beforeTransition, 10) << "the frame timer did not run during the transition";
   AdvanceTo(now_ + 3.0);
@@ -274,7 +273,7 @@ TEST_F(PageViewTest, FramesAreDrawnOnlyWhileSomethingMoves) {
 
 TEST_F(PageViewTest, MissingPageFileShowsAPlainPageAsABrowserWould) {
   PlaceLikeTheSlideshow(*view_, kW, kH);
-  ShowStill(portrait_, RevealMeta(6));
+  ShowStill(portrait_, ExitMeta(6));
   EXPECT_NO_THROW(view_->Navigate(folder_.Path("no such page.htm")));
   EXPECT_TRUE(view_->Animating()) << "the exit transition of the page on screen still plays";
   AdvanceTo(now_ + 3.0);
@@ -284,8 +283,8 @@ TEST_F(PageViewTest, MissingPageFileShowsAPlainPageAsABrowserWould) {
 
 TEST_F(PageViewTest, PageFileChangedSinceNavigationIsNotReadAgainOnResize) {
   PlaceLikeTheSlideshow(*view_, kW, kH);
-  const std::string page = SlidePage("shown.htm", RevealMeta(-1), portrait_);
-  view_->Navigate(WritePage("blank.htm", BlankPageText(RevealMeta(-1))));
+  const std::string page = SlidePage("shown.htm", ExitMeta(-1), portrait_);
+  view_->Navigate(WritePage("blank.htm", BlankPageText(ExitMeta(-1))));
   view_->Navigate(page);
   const Frame before = Page();
   ASSERT_TRUE(DeleteFileA(page.c_str()));  // as the show does at its end

@@ -52,7 +52,7 @@ size_t PrivateBytes() {
 void WriteFile(const std::string& path, const std::string& text) {
   // Written under another name first, so the reader never sees half a file.
   const std::string partial = path + ".part";
-  WriteTextFile(partial, text);
+  test_support::WriteFile(partial, text);
   MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
@@ -64,16 +64,16 @@ std::string PlaceText(const char* name, const PhotoPlace& place) {
 int Run(const Options& options) {
   const int w = options.width ? options.width : GetSystemMetrics(SM_CXSCREEN);
   const int h = options.height ? options.height : GetSystemMetrics(SM_CYSCREEN);
-  ScratchFolder scratch("dusk-page-show");
+  TempFolder scratch("dusk-page-show");
   const std::string portrait = scratch.Path("portrait.jpg"), landscape = scratch.Path("landscape.jpg");
   WriteJpeg(portrait, 300, 400, Quadrants(300, 400, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
   WriteJpeg(landscape, 400, 200, Quadrants(400, 200, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080));
-  const std::string exitMeta = options.transition == "fade" ? BlendMeta() : RevealMeta(std::stoi(options.transition));
+  const std::string exitMeta = ExitMeta(options.transition == "fade" ? kFade : std::stoi(options.transition));
   const std::string blank = scratch.Path("blank.htm"), first = scratch.Path("first.htm"),
                     second = scratch.Path("second.htm");
-  WriteTextFile(blank, BlankPageText(RevealMeta(-1)));
-  WriteTextFile(first, SlidePageText(exitMeta, w, h, landscape, FillsHeight(w, h, 400, 200)));
-  WriteTextFile(second, SlidePageText(RevealMeta(-1), w, h, portrait, FillsHeight(w, h, 300, 400)));
+  test_support::WriteFile(blank, BlankPageText(ExitMeta(-1)));
+  test_support::WriteFile(first, SlidePageText(exitMeta, w, h, landscape, 400, 200));
+  test_support::WriteFile(second, SlidePageText(ExitMeta(-1), w, h, portrait, 300, 400));
 
   double frozen = -1;  // the clock reading while frozen, or -1 for the real clock
   HostWindow host(w, h);

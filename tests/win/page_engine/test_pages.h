@@ -1,56 +1,34 @@
 #pragma once
-// Real files for the page view's tests: JPEG photographs made with libjpeg, and page files written
-// exactly as the slideshow writes them.
+// The pages of the page view's tests: the slideshow's own page texts for a photo file, and where a
+// browser shows the photo of such a page.
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "support/jpeg_encoder.h"
+#include "support/temp_folder.h"
 
 namespace page_engine_test {
 
-// 0x00RRGGBB of the photo pixel (x, y).
-using PixelSource = std::function<uint32_t(int x, int y)>;
+using test_support::Quadrants;
+using test_support::TempFolder;
 
-// Writes a baseline JPEG (quality 95, no chroma subsampling). Throws std::runtime_error on failure.
-void WriteJpeg(const std::string& path, int width, int height, const PixelSource& pixel);
+// Writes a baseline JPEG without chroma subsampling, so flat colours come back close.
+void WriteJpeg(const std::string& path, int width, int height, const test_support::PixelSource& pixel);
 
-// A photo in four flat quadrants: top-left, top-right, bottom-left, bottom-right.
-PixelSource Quadrants(int width, int height, uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft,
-                      uint32_t bottomRight);
+// The Page-Exit element the show writes for this effect: a revealTrans number, or 23 the fade.
+std::string ExitMeta(int effect);
+constexpr int kFade = 23;
 
-// The Page-Exit meta elements the slideshow writes.
-std::string RevealMeta(int transition);
-std::string BlendMeta();
-
-// The black start page and a slide page for a window of width x height showing `photoPath`.
+// The black start page, and the slide page the show writes for a window of width x height
+// showing the photo file at `photoPath` of photoWidth x photoHeight pixels.
 std::string BlankPageText(const std::string& meta);
 std::string SlidePageText(const std::string& meta, int windowWidth, int windowHeight, const std::string& photoPath,
-                          bool fillHeight);
-
-// The slideshow's fit test: fill the height when the photo scaled to the window's height is
-// narrower than the window.
-bool FillsHeight(int windowWidth, int windowHeight, int photoWidth, int photoHeight);
+                          int photoWidth, int photoHeight);
 
 // Where a browser puts the photo of a slide page: left, top, width, height in page pixels.
 struct PhotoPlace {
   int left, top, width, height;
 };
 PhotoPlace PlacePhoto(int windowWidth, int windowHeight, int photoWidth, int photoHeight);
-
-void WriteTextFile(const std::string& path, const std::string& text);
-
-// A fresh folder under the temporary directory, removed with its files at the end.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& name);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  // The full path of `file` inside the folder.
-  std::string Path(const std::string& file) const;
-
- private:
-  std::string folder_;
-};
 
 }  // namespace page_engine_test

@@ -5,24 +5,18 @@ puts the photos and where each transition pattern puts the new page halfway thro
 The screenshots stay in build/screens/."""
 import math
 import os
-import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "e2e"))
+import harness as h  # noqa: E402
+
 SHOW = os.environ["DUSK_PAGE_SHOW"]
-SOURCE = Path(os.environ["DUSK_SOURCE_DIR"])
-WINE_RUN = SOURCE / "scripts" / "wine-run"
-SCREENS = SOURCE / "build" / "screens"
 
 PORTRAIT = (0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF)  # quadrants TL, TR, BL, BR
 LANDSCAPE = (0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080)
 MARGIN = 6  # pixels kept clear of photo edges and pattern edges, where resampling blurs
-
-
-def wine_path(path):
-    return "Z:" + str(path).replace("/", "\\")
 
 
 def read_layout(path):
@@ -34,35 +28,31 @@ def read_layout(path):
 
 
 def capture(name):
-    SCREENS.mkdir(parents=True, exist_ok=True)
-    png = SCREENS / f"page_engine_{name}.png"
-    subprocess.run(["import", "-window", "root", f"png:{png}"], check=True)
-    raw = subprocess.run(["convert", str(png), "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-    size = subprocess.run(["identify", "-format", "%w %h", str(png)], check=True, capture_output=True, text=True)
-    width, height = (int(v) for v in size.stdout.split())
+    """The screen now, saved into the screens folder; returns pixel(x, y) as 0xRRGGBB and the file."""
+    shot = h.screenshot()
+    png = Path(shot.save(f"page_engine_{name}"))
 
     def pixel(x, y):
-        i = (y * width + x) * 3
-        return (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2]
+        red, green, blue = shot.pixel(x, y)
+        return (red << 16) | (green << 8) | blue
 
     return pixel, png
 
 
 def shown(mode, transition, name, check):
     """Runs the show program in `mode`, captures the screen once it is ready, checks it."""
+    env = h.environment()
     with tempfile.TemporaryDirectory(prefix="dusk-page-show-") as folder:
         folder = Path(folder)
-        process = subprocess.Popen([str(WINE_RUN), SHOW, mode, wine_path(folder), transition],
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        process = h.WineProcess(SHOW, [mode, env.windows_path(folder), transition])
         try:
             ready = folder / "ready.txt"
-            deadline = time.monotonic() + 60
-            while not ready.exists():
-                if process.poll() is not None:
-                    raise AssertionError(f"{name}: the show program ended early: {process.stderr.read().decode()}")
-                if time.monotonic() > deadline:
-                    raise AssertionError(f"{name}: the show program never became ready")
-                time.sleep(0.05)
+
+            def is_ready():
+                if not process.running():
+                    raise AssertionError(f"{name}: the show program ended early: {process.output_tail()}")
+                return ready.exists()
+            h.wait_until(is_ready, timeout=60, what=f"{name}: the show program to be ready")
             layout = read_layout(ready)
             pixel, png = capture(name)
             failures = check(pixel, layout)
@@ -70,9 +60,8 @@ def shown(mode, transition, name, check):
             (folder / "quit.txt").write_text("")
             try:
                 process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
+            finally:
                 process.kill()
-                process.wait()
     return [f"{name} ({png.name}): {f}" for f in failures]
 
 
@@ -209,7 +198,7 @@ def main():
         failures += shown("mid", number, "mid_" + name, check)
     for f in failures:
         print("FAIL", f)
-    print(f"screenshots in {SCREENS}")
+    print(f"screenshots in {h.environment().screens_dir}")
     return 1 if failures else 0
 
 

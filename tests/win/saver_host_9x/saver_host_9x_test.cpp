@@ -10,10 +10,11 @@
 #include "saver_host/win/host_services.h"
 #include "saver_host/win/os_version.h"
 #include "saver_support/password_doubles.h"
-#include "saver_support/registry_snapshot.h"
+#include "support/registry_snapshot.h"
 
 using namespace saver_host;
 using namespace saver_test;
+using namespace test_support;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "saver_host/win/os_version.h"
+#include "support/registry_sandbox.h"
 
 namespace {
 
@@ -70,5 +71,6 @@ int main(int argc, char** argv) {
     return RunAgainAsWindows98();
   }
   testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new test_support::RegistrySandboxEnvironment);
   return RUN_ALL_TESTS();
 }

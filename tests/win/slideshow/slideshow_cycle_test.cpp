@@ -3,15 +3,12 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "page_engine/web_browser.h"
 #include "resource_ids.h"
 #include "slideshow/fit_test.h"
 #include "page_engine/photo_decoder.h"
@@ -19,6 +16,7 @@
 #include "slideshow/slide_cycle.h"
 #include "slideshow/transition_meta.h"
 #include "slideshow/win/platform_slide_host.h"
+#include "support/fake_browser.h"
 #include "ui/application.h"
 #include "ui/resource_stream.h"
 #include "ui/timer.h"
@@ -27,39 +25,7 @@
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Records each navigation with the page file's and the named photo file's bytes at that moment
-// (the show rewrites both later).
-class SnapshotBrowser : public page_engine::WebBrowser {
- public:
-  struct Visit {
-    std::string pagePath;
-    std::vector<uint8_t> page;
-    std::vector<uint8_t> photo;
-  };
-  std::string photoPath;
-  std::vector<Visit> visits;
-
-  void Navigate(const std::string& path) override {
-    visits.push_back({path, ReadAll(path), photoPath.empty() ? std::vector<uint8_t>{} : ReadAll(photoPath)});
-  }
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  void SetBounds(int, int, int, int) override {}
-  int Left() const override { return 0; }
-  int Top() const override { return 0; }
-  int Width() const override { return 0; }
-  int Height() const override { return 0; }
-
- private:
-  bool visible_ = false;
-};
 
 class TestHost : public slideshow::PlatformSlideHost {
  public:
@@ -77,6 +43,7 @@ class SlideCycleOnWine : public testing::Test {
  protected:
   void SetUp() override {
     ui::Application::Instance().Initialize();
+    browser.readsFiles = true;  // the show rewrites both files later
     cycle.FEffect = 7;
     cycle.FTicksLeft = slideshow::SlideCycle::kTicksBeforeFirstSlide;
     cycle.StartShow();
@@ -92,7 +59,7 @@ class SlideCycleOnWine : public testing::Test {
   }
 
   TestHost host;
-  SnapshotBrowser browser;
+  test_support::FakeBrowser browser;
   slideshow::SlideCycle cycle{host, browser};
 };
 
@@ -196,7 +163,7 @@ TEST_F(SlideCycleOnWine, RealTimerTicksNeverPrepareTwoSlidesForOneTurn) {
 TEST(SlideCycleFiles, StartShowMakesTwoFreshTemporaryPathsAndOnlyThePageExists) {
   ui::Application::Instance().Initialize();
   TestHost host;
-  SnapshotBrowser browser;
+  test_support::FakeBrowser browser;
   slideshow::SlideCycle cycle(host, browser);
   cycle.StartShow();
   EXPECT_EQ(cycle.FJpgFile.substr(cycle.FJpgFile.size() - 4), ".jpg");
