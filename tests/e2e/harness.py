@@ -5,8 +5,10 @@ Environment (set by CTest and scripts/lib/session.sh):
   DUSK_SCR         the .scr under test
   DUSK_BUILD_DIR   the win64 build folder (test programs live in its bin/)
   DUSK_SOURCE_DIR  the source tree (scripts/wine-run)
-  WINEPREFIX       the prefix of this worktree (default: <source>/build/wineprefix, never ~/.wine)
   DISPLAY          the virtual X display
+  WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES
+                   as scripts/lib/wine.env sets them unless the caller did (the prefix of this
+                   worktree, never ~/.wine)
 
 Everything that waits polls with a deadline; nothing here can hang a test run.
 """
@@ -14,6 +16,7 @@ Everything that waits polls with a deadline; nothing here can hang a test run.
 import contextlib
 import json
 import os
+import re
 import selectors
 import shutil
 import subprocess
@@ -50,6 +53,24 @@ def wait_until(condition, timeout=DEFAULT_TIMEOUT, interval=0.05, what="conditio
         time.sleep(interval)
 
 
+def read_wine_env(source_dir, environ=os.environ):
+    """The Wine variables of scripts/lib/wine.env (NAME=${NAME:-default} lines), the caller's values first."""
+    path = os.path.join(source_dir, "scripts", "lib", "wine.env")
+    line_pattern = re.compile(r"^([A-Z_]+)=\$\{\1:-(.*)\}$")
+    values = {}
+    with open(path) as lines:
+        for number, line in enumerate(lines, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            match = line_pattern.match(line)
+            if not match:
+                raise HarnessError(f"{path}:{number}: not a NAME=${{NAME:-default}} line: {line!r}")
+            name, default = match.groups()
+            values[name] = environ.get(name) or default.replace("$DUSK_ROOT", source_dir)
+    return values
+
+
 class Environment:
     """Paths and the Wine/X environment of this test session."""
 
@@ -58,12 +79,16 @@ class Environment:
         self.source_dir = os.environ.get("DUSK_SOURCE_DIR") or os.path.normpath(os.path.join(here, "..", ".."))
         self.build_dir = os.environ.get("DUSK_BUILD_DIR") or os.path.join(self.source_dir, "build", "win64")
         self.scr = os.environ.get("DUSK_SCR") or os.path.join(self.build_dir, "bin", "Duskmeadow.scr")
-        self.prefix = os.environ.get("WINEPREFIX") or os.path.join(self.source_dir, "build", "wineprefix")
+        self.wine = read_wine_env(self.source_dir)
+        self.prefix = self.wine["WINEPREFIX"]
         self.display = os.environ.get("DISPLAY", "")
         self.wine_run = os.path.join(self.source_dir, "scripts", "wine-run")
         self.bin_dir = os.path.join(self.build_dir, "bin")
         # build/win64 -> build/screens
         self.screens_dir = os.path.join(os.path.dirname(os.path.abspath(self.build_dir)), "screens")
+        # The standard error of every program this test script starts: build/win64/logs/<script>/.
+        script = os.path.splitext(os.path.basename(sys.argv[0] or "python"))[0] or "python"
+        self.logs_dir = os.path.join(self.build_dir, "logs", script)
         if not self.display:
             raise HarnessError("no DISPLAY: run the end-to-end tests inside the test session (scripts/test)")
         if not os.path.isfile(self.scr):
@@ -78,9 +103,7 @@ class Environment:
 
     def wine_env(self, extra=None):
         env = dict(os.environ)
-        env["WINEPREFIX"] = self.prefix
-        env.setdefault("WINEDEBUG", "-all")
-        env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+        env.update(self.wine)
         env["DISPLAY"] = self.display
         if extra:
             env.update(extra)
@@ -114,28 +137,72 @@ def environment():
 
 # ---------------------------------------------------------------- processes
 
+_log_count = 0
+
+
+def _new_log(program, args):
+    """A fresh file for one program's standard error (a file, not a pipe: Wine's helper processes
+    inherit the handle and would hold a pipe open after the program ended)."""
+    global _log_count
+    folder = environment().logs_dir
+    if _log_count == 0:
+        shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder, exist_ok=True)
+    _log_count += 1
+    path = os.path.join(folder, f"{_log_count:04d}-{os.path.basename(program)}.log")
+    log = open(path, "w+b")
+    log.write(f"# {program} {' '.join(map(str, args))}\n".encode())
+    log.flush()
+    return log
+
+
+def _log_text(log, limit=4000):
+    """What the program wrote to its standard error (the last `limit` characters)."""
+    with open(log.name, "rb") as read:
+        text = read.read().decode("utf-8", "replace")
+    body = text.split("\n", 1)[1] if "\n" in text else ""
+    return body[-limit:].strip()
+
+
+def _describe_failure(what, log):
+    stderr = _log_text(log)
+    return f"{what}; its standard error ({log.name}): " + (stderr if stderr else "(empty)")
+
+
 class WineProcess:
-    """A Windows program started under Wine by this test; it is killed when the test ends."""
+    """A Windows program started under Wine by this test; it is killed when the test ends. Its
+    standard error goes to a log file under the build folder."""
 
     def __init__(self, program, args=(), env=None, stdin=False, capture_stdout=False):
         self.program = program
         self.args = list(args)
         env_all = environment().wine_env(env)
+        self.log = _new_log(program, self.args)
         self.popen = subprocess.Popen(
             [environment().wine_run, program, *self.args],
             stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
             stdout=subprocess.PIPE if capture_stdout else subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, env=env_all, text=True)
+            stderr=self.log, env=env_all, text=True)
 
     def running(self):
         return self.popen.poll() is None
+
+    def stderr_text(self):
+        return _log_text(self.log)
+
+    def output_tail(self):
+        """The exit code (when ended) and the standard error, for a failure message."""
+        code = self.popen.poll()
+        state = "still running" if code is None else f"exit code {code}"
+        return _describe_failure(f"{os.path.basename(self.program)}: {state}", self.log)
 
     def wait(self, timeout=DEFAULT_TIMEOUT):
         """The exit code; raises when the program has not ended in time."""
         try:
             return self.popen.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise HarnessError(f"{os.path.basename(self.program)} did not end within {timeout:.1f} s")
+            raise HarnessError(_describe_failure(
+                f"{os.path.basename(self.program)} did not end within {timeout:.1f} s", self.log))
 
     def readline(self, timeout=DEFAULT_TIMEOUT):
         """One line of the program's output (started with capture_stdout)."""
@@ -143,12 +210,13 @@ class WineProcess:
         selector.register(self.popen.stdout, selectors.EVENT_READ)
         try:
             if not selector.select(timeout):
-                raise HarnessError(f"no output from {os.path.basename(self.program)} within {timeout:.1f} s")
+                raise HarnessError(_describe_failure(
+                    f"no output from {os.path.basename(self.program)} within {timeout:.1f} s", self.log))
         finally:
             selector.close()
         line = self.popen.stdout.readline()
         if not line:
-            raise HarnessError(f"{os.path.basename(self.program)} ended without output")
+            raise HarnessError(_describe_failure(f"{os.path.basename(self.program)} ended without output", self.log))
         return line.rstrip("\r\n")
 
     def send(self, line):
@@ -162,33 +230,57 @@ class WineProcess:
                 self.popen.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 pass
-        for stream in (self.popen.stdin, self.popen.stdout):
+        for stream in (self.popen.stdin, self.popen.stdout, self.log):
             if stream:
                 with contextlib.suppress(Exception):
                     stream.close()
 
 
+class WineRun:
+    """A program run to its end: exit code, standard output, and its standard error's log."""
+
+    def __init__(self, program, args, code, stdout, log):
+        self.program, self.args, self.code, self.stdout, self.log = program, list(args), code, stdout, log
+
+    @property
+    def stderr(self):
+        return _log_text(self.log)
+
+    def describe(self, what):
+        """A failure message: `what`, the exit code, the output and the standard error."""
+        return _describe_failure(f"{what} (exit {self.code}, output {self.stdout!r})", self.log)
+
+
+def run_wine_program(program, args=(), env=None, timeout=DEFAULT_TIMEOUT):
+    """Runs a Windows program to its end; returns a WineRun."""
+    log = _new_log(program, args)
+    try:
+        with log:
+            done = subprocess.run([environment().wine_run, program, *args], stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=log, text=True,
+                                  env=environment().wine_env(env), timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise HarnessError(_describe_failure(
+            f"{os.path.basename(program)} {' '.join(args)} did not end within {timeout:.1f} s", log))
+    return WineRun(program, args, done.returncode, done.stdout, log)
+
+
 def run_wine(program, args=(), env=None, timeout=DEFAULT_TIMEOUT):
     """Runs a Windows program to its end; returns (exit code, stdout)."""
-    # stderr is not captured: a pipe there is held open by Wine's helpers and costs a second a run.
-    try:
-        done = subprocess.run([environment().wine_run, program, *args], stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                              env=environment().wine_env(env), timeout=timeout)
-    except subprocess.TimeoutExpired:
-        raise HarnessError(f"{os.path.basename(program)} {' '.join(args)} did not end within {timeout:.1f} s")
-    return done.returncode, done.stdout
+    run = run_wine_program(program, args, env, timeout)
+    return run.code, run.stdout
 
 
 def probe(*args, timeout=DEFAULT_TIMEOUT):
     """One answer of the probe program (tests/e2e/probe) as parsed JSON."""
-    code, out = run_wine(environment().program("dusk_probe.exe"), [str(a) for a in args], timeout=timeout)
-    lines = [line for line in out.splitlines() if line.strip().startswith(("{", "["))]
+    run = run_wine_program(environment().program("dusk_probe.exe"), [str(a) for a in args], timeout=timeout)
+    command = f"probe {' '.join(map(str, args))}"
+    lines = [line for line in run.stdout.splitlines() if line.strip().startswith(("{", "["))]
     if not lines:
-        raise HarnessError(f"probe {' '.join(map(str, args))}: no answer (exit {code}): {out!r}")
+        raise HarnessError(run.describe(f"{command}: no answer"))
     answer = json.loads(lines[-1])
-    if code != 0 or (isinstance(answer, dict) and "error" in answer):
-        raise HarnessError(f"probe {' '.join(map(str, args))}: {answer}")
+    if run.code != 0 or (isinstance(answer, dict) and "error" in answer):
+        raise HarnessError(run.describe(f"{command}: {answer}"))
     return answer
 
 
@@ -495,6 +587,11 @@ class WineTestCase(unittest.TestCase):
     def tearDown(self):
         for process in self._processes:
             process.kill()
+            # Shown by CTest only when the test fails.
+            stderr = process.stderr_text()
+            if stderr:
+                print(f"--- standard error of {os.path.basename(process.program)} ({process.log.name}):\n{stderr}",
+                      file=sys.stderr)
 
     def start(self, program, args=(), env=None, **kwargs):
         process = WineProcess(program, args, env=env, **kwargs)

@@ -3,7 +3,6 @@ address. No browser and no network: for the test the shell's command for http an
 a recorder that writes the address down; the prefix gets its own command back afterwards."""
 
 import contextlib
-import json
 import os
 
 import config_support as cs
@@ -33,11 +32,7 @@ LINKS = [
 
 
 def url_command(protocol, replacement=None):
-    args = ["url-command", protocol] + ([replacement] if replacement is not None else [])
-    code, out = harness.run_wine(harness.environment().program("config_probe.exe"), args)
-    if code != 0:
-        raise harness.HarnessError(f"config_probe url-command {protocol} failed (exit {code})")
-    return json.loads(out.strip().splitlines()[-1])
+    return harness.probe("url-command", protocol, *([replacement] if replacement is not None else []))
 
 
 @contextlib.contextmanager

@@ -78,8 +78,7 @@ class SettingsTest(harness.WineTestCase):
     def test_a_failing_write_is_reported_and_the_dialog_stays_open(self):
         harness.reg_delete_key("Software\\Quillmarsh")
         self.addCleanup(harness.reg_delete_key, "Software\\Quillmarsh")
-        code, _ = harness.run_wine(self.env.program("config_probe.exe"), ["volatile-key", "Software\\Quillmarsh"])
-        self.assertEqual(code, 0)
+        harness.probe("volatile-key", "Software\\Quillmarsh")
 
         dialog = self.open_dialog()
         self.assertEqual(dialog.selection, 23, "a key that cannot be made reads as holding nothing")

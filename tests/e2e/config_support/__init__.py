@@ -1,9 +1,8 @@
-"""Helpers of the settings dialog's end-to-end tests: the dialog as config_probe sees it from outside
+"""Helpers of the settings dialog's end-to-end tests: the dialog as the probe sees it from outside
 the process (its controls by name, their places and states), real mouse and keyboard input on
 its controls, and the program's settings in the registry."""
 
 import contextlib
-import json
 import os
 import subprocess
 import sys
@@ -20,11 +19,7 @@ TITLE = "Quillmarsh - Duskmeadow"
 
 def dump():
     """Every dialog and message box of the session with its controls."""
-    code, out = harness.run_wine(harness.environment().program("config_probe.exe"), ["dump"])
-    lines = [line for line in out.splitlines() if line.startswith("{")]
-    if code != 0 or not lines:
-        raise harness.HarnessError(f"config_probe dump failed (exit {code}): {out!r}")
-    return json.loads(lines[-1])
+    return harness.probe("dump")
 
 
 class Dialog:
@@ -191,11 +186,8 @@ def save_region(shot, rect, name):
 def resource_rgb(kind, number, folder):
     """A picture resource of the .scr under test, decoded to (width, height, RGB bytes)."""
     target = os.path.join(folder, f"resource-{number}.{'bmp' if kind == 'BITMAP' else 'jpg'}")
-    code, out = harness.run_wine(harness.environment().program("config_probe.exe"),
-                                 ["resource", harness.environment().windows_path(harness.environment().scr), kind,
-                                  str(number), harness.environment().windows_path(target)])
-    if code != 0:
-        raise harness.HarnessError(f"cannot extract resource {number}: exit {code}")
+    env = harness.environment()
+    harness.probe("resource", env.windows_path(env.scr), kind, number, env.windows_path(target))
     size = subprocess.run(["identify", "-format", "%w %h", target], capture_output=True, text=True, check=True).stdout
     width, height = map(int, size.split())
     rgb = subprocess.run(["convert", target, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout

@@ -18,6 +18,18 @@ std::string RegistryGet(const Arguments& args);        // reg-get <key> <value|@
 std::string RegistrySet(const Arguments& args);        // reg-set <key> <value|@> <type> <hex>
 std::string RegistryDelete(const Arguments& args);     // reg-delete <key> <value|@>
 std::string RegistryDeleteKey(const Arguments& args);  // reg-delete-key <key>
+// url-command <protocol> [<command>|-]: the command that opens <protocol>: addresses, replaced by
+// <command> when one is given (removed for "-"); answers the one before.
+std::string UrlCommand(const Arguments& args);
+// volatile-key <path>: a volatile key under HKEY_CURRENT_USER (gone with the session), under which
+// no lasting key can be made.
+std::string VolatileKey(const Arguments& args);
+
+// dump: the settings dialogs and message boxes with their controls.
+std::string DumpDialogs(const Arguments& args);
+// resource <module> RCDATA|BITMAP <id> <file>: writes a resource of a module to a file (a bitmap
+// with its file header).
+std::string WriteResource(const Arguments& args);
 
 std::string DescribeProcess(const Arguments& args);  // process <pid>
 std::string TempPath(const Arguments& args);         // temp-path

@@ -78,4 +78,36 @@ std::string RegistryDeleteKey(const Arguments& args) {
       .Json();
 }
 
+std::string UrlCommand(const Arguments& args) {
+  Need(args, 1);
+  // What the shell reads to open an address of that protocol.
+  const std::string path = "Software\\Classes\\" + args[0] + "\\shell\\open\\command";
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_LOCAL_MACHINE, path, true);
+  if (!key.get()) throw std::runtime_error("cannot open the command of " + args[0]);
+  char previous[1024] = {};
+  DWORD size = sizeof previous - 1, type = 0;
+  const bool existed =
+      RegQueryValueExA(key.get(), "", nullptr, &type, reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS;
+  LONG status = ERROR_SUCCESS;
+  if (args.size() >= 2 && args[1] == "-") {
+    status = RegDeleteValueA(key.get(), "");
+  } else if (args.size() >= 2) {
+    status = RegSetValueExA(key.get(), "", 0, REG_SZ, reinterpret_cast<const BYTE*>(args[1].c_str()),
+                            static_cast<DWORD>(args[1].size() + 1));
+  }
+  if (status != ERROR_SUCCESS) throw std::runtime_error("cannot set the command of " + args[0]);
+  return Object().Bool("existed", existed).Text("command", previous).Json();
+}
+
+std::string VolatileKey(const Arguments& args) {
+  Need(args, 1);
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, args[0].c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot create the volatile key " + args[0]);
+  }
+  RegCloseKey(key);
+  return Object().Bool("ok", true).Json();
+}
+
 }  // namespace probe
