@@ -1,13 +1,13 @@
 # Shared by scripts/test and scripts/run: a virtual X display and a warm Wine server,
 # started on demand and stopped again by exactly the PIDs this script started.
 
-dusk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export WINEPREFIX="${WINEPREFIX:-$dusk_root/build/wineprefix}"
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+DUSK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+set -a
+. "$DUSK_ROOT/scripts/lib/wine.env"
+set +a
 
 dusk_xvfb_pid=""
-dusk_started_wineserver=""
+dusk_wineserver_pid=""
 
 # Starts Xvfb on the first free display from :90 on and exports DISPLAY.
 dusk_start_xvfb() {
@@ -34,18 +34,31 @@ dusk_start_xvfb() {
   return 1
 }
 
-# A persistent, warm Wine server: later programs start in well under a second.
+# A persistent, warm Wine server: later programs start in well under a second. When a server of
+# this prefix runs already (someone else's session), it is used and left alone.
 dusk_start_wineserver() {
-  wineserver -p </dev/null >/dev/null 2>&1 || true
-  dusk_started_wineserver=1
+  wineserver -f -p </dev/null >/dev/null 2>&1 &
+  local pid=$!
   # The server inherits the first program's streams: keep them detached from any test runner.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || { echo "session: FAILED: wine does not start" >&2; return 1; }
+  # A second server of the same prefix gives up at once, so by now only ours is still there.
+  if kill -0 "$pid" 2>/dev/null; then
+    dusk_wineserver_pid=$pid
+    echo "session: wineserver for $WINEPREFIX (pid $pid)"
+  else
+    wait "$pid" 2>/dev/null || true
+    echo "session: using the wineserver already running for $WINEPREFIX"
+  fi
 }
 
 dusk_stop_session() {
-  if [ -n "$dusk_started_wineserver" ]; then
-    wineserver -k >/dev/null 2>&1 || true
-    dusk_started_wineserver=""
+  if [ -n "$dusk_wineserver_pid" ]; then
+    # Only while it is still the server this session started (-k ends it and its programs).
+    if kill -0 "$dusk_wineserver_pid" 2>/dev/null; then
+      wineserver -k >/dev/null 2>&1 || true
+      wait "$dusk_wineserver_pid" 2>/dev/null || true
+    fi
+    dusk_wineserver_pid=""
   fi
   if [ -n "$dusk_xvfb_pid" ]; then
     kill "$dusk_xvfb_pid" 2>/dev/null || true
