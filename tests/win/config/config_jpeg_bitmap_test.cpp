@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/jpeg_encoder.h"
-#include "ui/jpeg_bitmap.h"
+#include "config/jpeg_bitmap.h"
 #include "ui/ui_error.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST(JpegBitmapTest, ColourPictureKeepsItsSizeColoursAndOrientation) {
   // mix them).
   const test_support::PixelSource redBlue = RedBluePicture(width);
   const auto pixel = [&](int x, int y) { return y < 16 ? 0x14D214u : redBlue(x, y); };
-  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(Encode(width, height, pixel));
+  ui::UniqueBitmap bitmap = config::DecodeJpegToBitmap(Encode(width, height, pixel));
   Pixels read = Read(bitmap.get());
   EXPECT_EQ(read.width, width);
   EXPECT_EQ(read.height, height);
@@ -78,7 +78,7 @@ TEST(JpegBitmapTest, GreyscalePictureComesOutInColourFormat) {
   const int width = 16, height = 8;
   test_support::JpegOptions greyscale;
   greyscale.greyscale = true;
-  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(Encode(width, height, [](int, int) { return 100u; }, greyscale));
+  ui::UniqueBitmap bitmap = config::DecodeJpegToBitmap(Encode(width, height, [](int, int) { return 100u; }, greyscale));
   Pixels read = Read(bitmap.get());
   EXPECT_EQ(read.bitsPerPixel, 24);
   ExpectNear(read.At(5, 5), 100, 100, 100);
@@ -96,7 +96,7 @@ TEST(JpegBitmapTest, DataThatIsNoColourPictureIsAnError) {
   };
   for (const auto& [what, bytes] : cases) {
     try {
-      ui::DecodeJpegToBitmap(bytes);
+      config::DecodeJpegToBitmap(bytes);
       ADD_FAILURE() << what << ": decoded";
     } catch (const ui::UiError& error) {
       EXPECT_EQ(std::string(error.what()).rfind("JPEG error: ", 0), 0u) << what << ": " << error.what();
