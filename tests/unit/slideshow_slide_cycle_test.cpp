@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,7 +79,9 @@ class SlideCycleTest : public testing::Test {
   int TicksToNextSlide(int limit = 200) {
     const size_t before = browser.navigations.size();
     for (int ticks = 1; ticks <= limit; ++ticks) {
+      const int pumpsBefore = host.pumps;
       cycle.Timer1Timer();
+      pumpsPerTick.insert(host.pumps - pumpsBefore);
       if (browser.navigations.size() > before) return ticks;
     }
     return -1;
@@ -87,6 +90,7 @@ class SlideCycleTest : public testing::Test {
   FakeHost host;
   test_support::FakeBrowser browser;
   SlideCycle cycle{host, browser};
+  std::set<int> pumpsPerTick;  // what each tick of TicksToNextSlide pumped
 };
 
 }  // namespace
@@ -114,7 +118,7 @@ TEST_F(SlideCycleTest, FirstSlideComesOnTheTwentyFirstTickThenEvery61To90) {
     EXPECT_GE(ticks, 61);
     EXPECT_LE(ticks, 90);
   }
-  EXPECT_EQ(host.pumps % 2, 0) << "every tick pumps twice";
+  EXPECT_EQ(pumpsPerTick, std::set<int>{2}) << "every tick pumps twice, the counting ones and the slide's alike";
 }
 
 TEST_F(SlideCycleTest, ReshufflesJustBeforeTheFirstTenthAndNineteenthPhoto) {

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +31,53 @@ struct PostedMessage {
   UINT msg;
   WPARAM wParam;
   LPARAM lParam;
+  bool operator==(const PostedMessage&) const = default;
 };
+
+// Records every message that reaches the window's standard handling, behind the input watch.
+class RecordingSchoner : public TSchoner {
+ public:
+  using TSchoner::TSchoner;
+  std::vector<PostedMessage> handled;
+
+ protected:
+  bool HandleMessage(ui::Message& message) override {
+    handled.push_back({message.msg, message.wParam, message.lParam});
+    return TSchoner::HandleMessage(message);
+  }
+};
+
+// A show ends the application's message loop for good, so a test that needs a second run of the
+// show runs again in a fresh process of this program. The attempt number travels in the environment.
+constexpr char kAttemptVariable[] = "DUSK_SAVER_WINDOW_ATTEMPT";
+
+int Attempt() {
+  char text[16] = {};
+  return GetEnvironmentVariableA(kAttemptVariable, text, sizeof text) ? std::atoi(text) : 1;
+}
+
+// Runs the current test alone in a new process of this program; returns its exit code.
+DWORD RunCurrentTestAgain(int attempt) {
+  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  std::string commandLine = std::string("\"") + program + "\" --gtest_filter=" + test.test_suite_name() + "." +
+                            test.name();
+  SetEnvironmentVariableA(kAttemptVariable, std::to_string(attempt).c_str());
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started =
+      CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableA(kAttemptVariable, nullptr);
+  if (!started) return DWORD(-1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = DWORD(-1);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
 
 class SaverWindow : public testing::Test {
  protected:
@@ -52,7 +101,7 @@ class SaverWindow : public testing::Test {
 
   TSchoner& MakeForm(saver_host::TRunMode mode) {
     saver_host::RunMode = mode;
-    form_ = std::make_unique<TSchoner>([](HWND) { return std::make_unique<test_support::FakeBrowser>(); });
+    form_ = std::make_unique<RecordingSchoner>([](HWND) { return std::make_unique<test_support::FakeBrowser>(); });
     ui::Application::Instance().SetMainForm(form_.get());
     form_->Create();
     return *form_;
@@ -66,12 +115,14 @@ class SaverWindow : public testing::Test {
   bool ShowWith(const std::vector<PostedMessage>& messages, std::function<void()> inspect = {}) {
     static std::vector<PostedMessage> queued;
     static std::function<void()> pending;
-    static TSchoner* form;
+    static RecordingSchoner* form;
+    static size_t* handledBefore;
     static bool stopped;
     static bool endedEarly;
     queued = messages;
     pending = std::move(inspect);
     form = form_.get();
+    handledBefore = &handledBeforePosting_;
     stopped = true;  // unless the timer finds the show still running
     endedEarly = false;
     const UINT_PTR settle = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
@@ -81,6 +132,7 @@ class SaverWindow : public testing::Test {
         PostQuitMessage(0);
         return;
       }
+      *handledBefore = form->handled.size();
       for (const PostedMessage& m : queued) PostMessageA(form->Handle(), m.msg, m.wParam, m.lParam);
       SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR inspectId, DWORD) {
         KillTimer(nullptr, inspectId);
@@ -96,13 +148,19 @@ class SaverWindow : public testing::Test {
     return stopped;
   }
   bool EndedBeforePosting() const { return endedBeforePosting_; }
+  // Whether this message reached the window's standard handling after the test posted its messages.
+  bool HandledAfterPosting(const PostedMessage& message) const {
+    const auto& handled = form_->handled;
+    return std::find(handled.begin() + std::ptrdiff_t(handledBeforePosting_), handled.end(), message) != handled.end();
+  }
 
   RegistrySnapshot sound_{slideshow::NavigationSoundKeyPath, ""};
   RegistrySnapshot transitions_{slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName};
   RegistrySnapshot effect_{settings::SettingsKeyPath, settings::EffectValueName};
-  std::unique_ptr<TSchoner> form_;
+  std::unique_ptr<RecordingSchoner> form_;
   HWND host_ = nullptr;
   bool endedBeforePosting_ = false;
+  size_t handledBeforePosting_ = 0;
   std::vector<std::string> errors_;
 };
 
@@ -122,8 +180,20 @@ TEST_P(InputWatch, EndsTheSaverOnInputAndThePreviewOnlyOnAKey) {
   MakeForm(saver_host::rmSaver);
   const bool ended = ShowWith({c.message});
   // A real focus change of the X server (another program's window going away) is input too; when
-  // one came before the test's message, this run says nothing about the message.
-  if (EndedBeforePosting()) GTEST_SKIP() << "the run ended on a real focus change before the test's message";
+  // one came before the test's message, this run says nothing about the message, and the test runs
+  // again in a fresh process. That is rare; a run that ends so every time (say, on the platform's
+  // own first mouse move) is a fault.
+  if (EndedBeforePosting()) {
+    constexpr int kAttempts = 3;
+    const int attempt = Attempt();
+    RecordProperty("runs_ended_before_posting", attempt);
+    std::printf("run %d of at most %d ended before the test's message\n", attempt, kAttempts);
+    ASSERT_LT(attempt, kAttempts) << "every run ended before the test had posted its message";
+    form_->StopSaver();
+    form_.reset();
+    EXPECT_EQ(RunCurrentTestAgain(attempt + 1), 0u) << "the test again in a fresh process";
+    return;
+  }
   EXPECT_EQ(ended, c.endsSaver);
 }
 
@@ -132,6 +202,8 @@ TEST_P(InputWatch, PassesEverythingOnInPreviewMode) {
   UsePreviewHost(200, 150);
   MakeForm(saver_host::rmPreview);
   EXPECT_EQ(ShowWith({c.message}), c.endsPreview);
+  // Passed on, not only ignored: the message reached the standard handling behind the watch.
+  EXPECT_TRUE(HandledAfterPosting(c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,6 +304,17 @@ INSTANTIATE_TEST_SUITE_P(Commands, SystemCommand,
                                          SystemCommandCase{"minimise_with_low_bits", SC_MINIMIZE | 0x000F, false},
                                          SystemCommandCase{"maximise", SC_MAXIMIZE, true}),
                          [](const testing::TestParamInfo<SystemCommandCase>& info) { return info.param.name; });
+
+TEST_F(SaverWindow, StopSaverEndsTheSlideCycle) {
+  TSchoner& form = MakeForm(saver_host::rmSaver);
+  // A tick that is running when input stops the show (nested in its pumps) must not write a slide.
+  ShowWith({}, [&] {
+    ASSERT_NE(form.Cycle(), nullptr);
+    EXPECT_FALSE(form.Cycle()->RunEnded());
+    form.StopSaver();
+    EXPECT_TRUE(form.Cycle()->RunEnded());
+  });
+}
 
 TEST_F(SaverWindow, PreviewEndsWhenTheHostDestroysItsWindow) {
   UsePreviewHost(200, 150);

@@ -13,6 +13,7 @@
 #include "settings/settings_key.h"
 #include "slideshow/win/slideshow_settings.h"
 #include "slideshow/win/temp_file_name.h"
+#include "support/registry_sandbox.h"
 #include "ui/file_stream.h"
 #include "ui/ui_error.h"
 #include "ui/win_handles.h"
@@ -36,9 +37,13 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 
 TEST(MakeTempFileName, GivesAFreshNameInTheTempDirectoryAndLeavesNoFile) {
   const std::string directory = TempDirectory();
+  // A name already taken in the folder: the platform's numbering passes over it.
+  const std::string taken = slideshow::MakeTempFileName("tmp");
+  ui::SaveBytesToFile(taken, std::vector<uint8_t>{1});
   const std::string jpg = slideshow::MakeTempFileName("jpg");
   const std::string htm = slideshow::MakeTempFileName("htm");
-  EXPECT_NE(jpg, htm);
+  DeleteFileA(taken.c_str());
+  EXPECT_NE(jpg.substr(0, jpg.size() - 3), taken.substr(0, taken.size() - 3)) << "a name in use is not given again";
   for (const std::string& path : {jpg, htm}) {
     ASSERT_EQ(path.rfind(directory, 0), 0u) << path;
     const std::string name = path.substr(directory.size());
@@ -68,7 +73,11 @@ TEST(SaveBytesToFile, WritesExactlyAndRefusesAFileHeldOpen) {
 
 class EffectSettingTest : public testing::Test {
  protected:
-  void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath); }
+  void SetUp() override {
+    // The program's sandbox: deleting the key below never touches the real settings.
+    ASSERT_TRUE(test_support::InRegistrySandbox());
+    RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath);
+  }
   void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath); }
   static void Store(DWORD type, const void* data, DWORD size) {
     ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, settings::SettingsKeyPath, settings::EffectValueName, type, data,
@@ -101,7 +110,7 @@ TEST_F(EffectSettingTest, StoredValuesAreUsedUnchanged) {
 
 TEST_F(EffectSettingTest, AValueOfTheWrongTypeRaisesAndLeavesTheEffect) {
   Store(REG_SZ, "7", 2);
-  int32_t effect = 0;
+  int32_t effect = 12345;  // not 0 or 23, which a faulty read could set
   EXPECT_THROW(slideshow::LoadEffectSetting(effect), ui::RegistryError);
-  EXPECT_EQ(effect, 0);
+  EXPECT_EQ(effect, 12345);
 }
