@@ -50,7 +50,8 @@ class SaverTestCase(h.WineTestCase):
     def temp_files(self):
         """The show's temporary files now in the user's temporary folder (name -> full path)."""
         found = {}
-        for pattern in ("ins*.htm", "ins*.jpg", "INS*.htm", "INS*.jpg"):
+        # .tmp: the reservation files of the names (GetTempFileName), deleted at once.
+        for pattern in ("ins*.htm", "ins*.jpg", "ins*.tmp", "INS*.htm", "INS*.jpg", "INS*.tmp"):
             for path in glob.glob(os.path.join(self.temp_dir, pattern)):
                 found[os.path.basename(path).lower()] = path
         return found
@@ -85,13 +86,13 @@ class SaverTestCase(h.WineTestCase):
         time.sleep(settle)  # input reaches Wine within about 50 ms; a negative needs a moment
         return process.running() and h.window(window["hwnd"]).get("exists", False)
 
-    def assert_run_ended_cleanly(self, process, run_files, timeout=h.DEFAULT_TIMEOUT):
-        """Exit code 0, no window left, the run's temporary files gone, the browser settings as
-        seeded (type and bytes), and the system told that no saver runs."""
+    def assert_run_ended_cleanly(self, process, before, timeout=h.DEFAULT_TIMEOUT):
+        """Exit code 0, no window left, the temporary folder as it was before the run (`before`:
+        temp_files() then; compared once the process has ended, so a file written late counts too),
+        the browser settings as seeded (type and bytes), and the system told that no saver runs."""
         self.assertEqual(process.wait(timeout), 0, "exit code")
         self.assertEqual([w for w in self.saver_windows()], [], "no saver window is left")
-        for name, path in run_files.items():
-            self.assertFalse(os.path.exists(path), f"temporary file {name} is left behind")
+        self.assertEqual(sorted(self.new_temp_files(before)), [], "temporary files left behind by the run")
         self.assert_settings_as_seeded()
         self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
 

@@ -55,6 +55,18 @@ class HostTest(harness.WineTestCase):
                 self.assertEqual(saver.wait(), 0)
                 self.assertEqual(host_state(host), {"enabled": True, "foreground": True})
 
+    def test_alt_f4_closes_without_saving_and_enables_the_host_again(self):
+        cs.store(cs.EFFECT, 5)
+        host = self.start_host()
+        saver = self.start_saver(f"/c:{host}")
+        dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
+        self.assertEqual(host_state(host), {"enabled": False, "foreground": False})
+        dialog = cs.choose_effect(cs.show_page(dialog, "Options"), 6)
+        harness.key("alt+F4")
+        self.assertEqual(saver.wait(), 0)
+        self.assertEqual(cs.stored(cs.EFFECT), 5, "Alt+F4 does not save")
+        self.assertEqual(host_state(host), {"enabled": True, "foreground": True})
+
     def test_a_handle_that_names_no_window_opens_the_dialog_without_owner(self):
         host = self.start_host()
         self.assertFalse(harness.window(999999999)["exists"])

@@ -79,6 +79,22 @@ class LinksTest(harness.WineTestCase):
                 self.assertEqual(saver.wait(), 0)
             self.assertNotIn("config_link_recorder", url_command("https")["command"], "the prefix's command is back")
 
+    def test_enter_on_donate_opens_its_link(self):
+        with cs.settings_restored(), harness.scratch_dir() as folder:
+            log = os.path.join(folder, "links.log")
+            with addresses_recorded_in(log):
+                saver = self.start_saver()
+                dialog = cs.show_page(cs.wait_for_dialog(lambda d: d.caption == cs.TITLE), "About")
+                harness.key("Tab")  # from the tabs to the page's button
+                cs.wait_for_dialog(lambda d: d.focus() == "Button1", what="the focus on Donate...")
+                harness.key("Return")
+                harness.wait_until(lambda: recorded(log), what="Donate...'s address")
+                donate = next(address for page, control, address in LINKS if control == "Button1")
+                self.assertEqual(recorded(log), [donate])
+                self.assertEqual(len(cs.dialogs()), 1, "the link leaves the dialog open")
+                cs.click_control(cs.dialogs()[0], "Button10")
+                self.assertEqual(saver.wait(), 0)
+
 
 if __name__ == "__main__":
     harness.main()

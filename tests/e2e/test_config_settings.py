@@ -149,6 +149,36 @@ class KeyboardTest(harness.WineTestCase):
         self.assertEqual(self.saver.wait(), 0)
         self.assertEqual(cs.stored(cs.EFFECT), 5, "Enter on Abbrechen does not save")
 
+    def focus_list(self):
+        """The Options page with the keyboard focus on the closed list."""
+        dialog = cs.show_page(cs.dialogs()[0], "Options")
+        self.assertEqual(self.focus_after("Tab"), "comboEffekt")
+        return cs.wait_for_dialog(lambda d: not d.controls["comboEffekt"]["dropped"], what="the closed list")
+
+    def test_enter_on_the_open_list_closes_it_and_enter_on_the_closed_list_presses_ok(self):
+        cs.store(cs.EFFECT, 5)
+        self.focus_list()
+        harness.key("alt+Down")
+        cs.wait_for_dialog(lambda d: d.controls["comboEffekt"]["dropped"], what="the open list")
+        harness.key("Down")  # entry 6 under the cursor of the open list
+        harness.key("Return")
+        dialog = cs.wait_for_dialog(lambda d: not d.controls["comboEffekt"]["dropped"], what="the list closed")
+        self.assertTrue(self.saver.running(), "Enter in the open list does not press OK")
+        self.assertEqual(dialog.selection, 6)
+        self.assertEqual(cs.stored(cs.EFFECT), 5, "nothing saved yet")
+        harness.key("Return")
+        self.assertEqual(self.saver.wait(), 0)
+        self.assertEqual(cs.stored(cs.EFFECT), 6, "Enter on the closed list pressed OK")
+
+    def test_alt_f4_closes_without_saving(self):
+        cs.store(cs.EFFECT, 5)
+        self.focus_list()
+        harness.key("Down")
+        cs.wait_for_dialog(lambda d: d.selection == 6, what="entry 6 chosen")
+        harness.key("alt+F4")
+        self.assertEqual(self.saver.wait(), 0)
+        self.assertEqual(cs.stored(cs.EFFECT), 5, "Alt+F4 does not save")
+
 
 if __name__ == "__main__":
     harness.main()

@@ -39,7 +39,7 @@ class RunningSaver(SaverTestCase):
         self.assertEqual(sorted(os.path.splitext(n)[1] for n in run_files), [".htm", ".jpg"])
 
         h.key("a")
-        self.assert_run_ended_cleanly(process, run_files)
+        self.assert_run_ended_cleanly(process, before)
 
     def test_mouse_travel_of_five_pixels_is_jitter_and_six_is_input(self):
         # Jitter within 5 px of where the show started, then one more pixel along one axis.
@@ -55,7 +55,7 @@ class RunningSaver(SaverTestCase):
                     h.mouse_move_relative(dx, dy)
                 self.assertTrue(self.still_running(process, window), "jitter ended the saver")
                 h.mouse_move_relative(*last)
-                self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+                self.assert_run_ended_cleanly(process, before)
                 h.mouse_move_to(self.screen[0] // 2, self.screen[1] // 2)
 
     def test_a_key_or_any_of_the_three_buttons_ends_it(self):
@@ -71,7 +71,7 @@ class RunningSaver(SaverTestCase):
                 before = self.temp_files()
                 process, window = self.start_running_saver()
                 act()
-                self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+                self.assert_run_ended_cleanly(process, before)
 
     def test_a_button_release_or_the_wheel_does_not_end_it(self):
         # Pressed before the saver starts, so that the watch sees only the release.
@@ -86,14 +86,14 @@ class RunningSaver(SaverTestCase):
             h.click(wheel)
         self.assertTrue(self.still_running(process, window), "the wheel ended the saver")
         h.key("space")
-        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        self.assert_run_ended_cleanly(process, before)
 
     def test_another_window_becoming_active_ends_it(self):
         before = self.temp_files()
         process, window = self.start_running_saver()
         front = h.probe("show-window", 400)
         self.assertTrue(front["wasForeground"])
-        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        self.assert_run_ended_cleanly(process, before)
 
     def test_minimising_through_the_system_command_hides_the_window(self):
         before = self.temp_files()
@@ -103,7 +103,7 @@ class RunningSaver(SaverTestCase):
             h.window(window["hwnd"])), timeout=5, what="the window to be hidden")
         self.assertFalse(hidden.get("iconic", False), "hidden, never an icon")
         # Hiding takes the activation away from the saver, and that counts as input: the run ends.
-        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        self.assert_run_ended_cleanly(process, before)
 
 
 if __name__ == "__main__":

@@ -40,14 +40,18 @@ class Preview(SaverTestCase):
         self.assertGreaterEqual(browsers[0]["clientWidth"], 700, "the browser is at least 700 wide")
         self.assert_settings_changed_for_the_run()
         self.assertFalse(h.saver_running_flag(), "a preview is no running saver")
-        # The input watch does not act in preview mode: moving the mouse and the wheel end nothing.
+        # The input watch does not act in preview mode: moving the mouse over the preview and turning
+        # the wheel there end nothing (the pointer starts at the screen's centre, off the preview).
+        rect = child["rect"]
+        h.mouse_move_to((rect["left"] + rect["right"]) // 2, (rect["top"] + rect["bottom"]) // 2)
         h.mouse_move_relative(40, 30)
         h.click(4)
+        h.click(5)
         self.assertTrue(self.still_running(process, child))
 
         host.send("destroy")
         self.assertEqual(host.readline(), "destroyed")
-        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        self.assert_run_ended_cleanly(process, before)
 
     def test_a_key_that_reaches_it_closes_it(self):
         host, host_window = self.start_host()
@@ -55,7 +59,7 @@ class Preview(SaverTestCase):
         host.send("focus")
         self.assertEqual(host.readline(), "focused " + child["hwnd"])
         h.key("a")
-        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        self.assert_run_ended_cleanly(process, before)
         # The host's window is still there: the preview only closed itself.
         self.assertTrue(h.window(host_window)["exists"])
 

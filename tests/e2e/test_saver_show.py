@@ -26,6 +26,26 @@ class Show(SaverTestCase):
     def bright(self, shot, region):
         return shot.region_stats(*region, step=8)[1]
 
+    def wipe_edge(self, shot, is_new, is_old):
+        """Where a wipe to the right stands in `shot`: the share of the width left of the edge, when
+        the columns (sampled across the middle half of the height) show the new page up to one edge
+        and the old page after it, with both sides at least a tenth of the width; None otherwise.
+        Any such frame will do, so how often a loaded machine manages a screenshot does not matter."""
+        width, height = self.screen
+        states = []
+        for x in range(width // 40, width - width // 40, 16):  # clear of a portrait photo's side bars
+            column = (x, height // 4, x + 1, 3 * height // 4)
+            new, old = is_new(shot, column), is_old(shot, column)
+            if new != old:  # columns where the two pages look alike say nothing
+                states.append("new" if new else "old")
+        if "new" not in states or "old" not in states:
+            return None
+        edge = states.index("old")
+        if "new" in states[edge:]:
+            return None
+        share = edge / len(states)
+        return share if 0.1 <= share <= 0.9 else None
+
     def wait_for_stable_frame(self, what, timeout=10):
         """Two shots half a second apart that are the same: no transition runs."""
         previous = h.screenshot()
@@ -64,7 +84,9 @@ class Show(SaverTestCase):
         entering = self.watch_change(start_page, timeout=10)
         appeared = time.monotonic() - started
         self.assertGreater(appeared, 1.5, "the first slide waits 20 ticks of 100 ms")
-        wipe_frames = [s for s in entering if self.bright(s, self.left) > BRIGHT and self.bright(s, self.right) == 0]
+        wipe_frames = [s for s in entering
+                       if self.wipe_edge(s, lambda shot, column: self.bright(shot, column) > BRIGHT,
+                                         lambda shot, column: self.bright(shot, column) == 0)]
         self.assertTrue(wipe_frames, "no frame with the photo on the left and black on the right")
         wipe_frames[len(wipe_frames) // 2].save("saver_show_2_first_wipe")
         first_photo = self.wait_for_stable_frame("the first photograph at rest")
@@ -78,9 +100,8 @@ class Show(SaverTestCase):
         second_photo.save("saver_show_5_second_photo")
         self.assertGreater(second_photo.difference(first_photo, step=8), 0.2, "another photograph")
         side_by_side = [s for s in replacing
-                        if s.difference(second_photo, step=8, region=self.left) < 0.02
-                        and s.difference(first_photo, step=8, region=self.right) < 0.02
-                        and s.difference(second_photo, step=8, region=self.right) > 0.2]
+                        if self.wipe_edge(s, lambda shot, column: shot.difference(second_photo, 8, column) < 0.02,
+                                          lambda shot, column: shot.difference(first_photo, 8, column) < 0.02)]
         self.assertTrue(side_by_side, "no frame with the new photo on the left and the old one on the right")
         side_by_side[0].save("saver_show_4_second_wipe")
 

@@ -52,7 +52,7 @@ class Soak(SaverTestCase):
         self.assertLess(last["privateBytes"] - first["privateBytes"], ALLOWED_MEMORY_GROWTH, "memory grew\n" + report)
 
         h.key("Escape")
-        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        self.assert_run_ended_cleanly(process, before)
 
 
 if __name__ == "__main__":

@@ -82,7 +82,7 @@ class Windows98Saver(SaverTestCase):
         self.answer_with("1")
         h.click(3)
         self.wait_for_calls(asked + 1)
-        self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+        self.assert_run_ended_cleanly(process, before)
 
     def test_the_password_switch_decides_whether_input_asks(self):
         cases = [
@@ -103,7 +103,7 @@ class Windows98Saver(SaverTestCase):
                 before = self.temp_files()
                 process, window = self.start_running_saver(scr=self.scr98, env=self.double_env)
                 h.key("a")
-                self.assert_run_ended_cleanly(process, self.new_temp_files(before))
+                self.assert_run_ended_cleanly(process, before)
                 self.assertEqual(len(self.calls()), 1 if asks else 0)
 
 if __name__ == "__main__":

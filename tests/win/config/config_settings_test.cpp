@@ -1,6 +1,10 @@
 // What the dialog reads when it opens and writes on OK, against the real registry.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "config/config_controls.h"
 #include "config_test_support.h"
 
 namespace {
@@ -163,3 +167,43 @@ TEST_F(SettingsTest, AFailingWriteOnOkIsReportedAndTheDialogStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ControlFont {
+  std::string name;
+  bool hasFont = false;
+  LOGFONTA font{};
+};
+
+BOOL CALLBACK CollectControlFont(HWND control, LPARAM data) {
+  const char* name = config::ControlName(GetDlgCtrlID(control));
+  if (!name) return TRUE;  // the platform's own parts of a control (the list of a combo box)
+  ControlFont entry{name};
+  if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0))) {
+    entry.hasFont = GetObjectA(font, sizeof entry.font, &entry.font) == int(sizeof entry.font);
+  }
+  reinterpret_cast<std::vector<ControlFont>*>(data)->push_back(entry);
+  return TRUE;
+}
+
+}  // namespace
+
+// Without its own font a control falls back to the system font, which has other metrics: every
+// control shows MS Sans Serif of 11 pixels, the link texts underlined.
+TEST_F(SettingsTest, EveryControlShowsTheDialogFont) {
+  DialogUnderTest dialog;
+  std::vector<ControlFont> controls;
+  EnumChildWindows(dialog.dialog().Handle(), CollectControlFont, reinterpret_cast<LPARAM>(&controls));
+  ASSERT_GT(controls.size(), 10u);
+  int underlined = 0;
+  for (const ControlFont& c : controls) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.hasFont) << "no font of its own";
+    EXPECT_STREQ(c.font.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(c.font.lfHeight, -11) << "a character height of 11 pixels";
+    underlined += c.font.lfUnderline != 0;
+  }
+  EXPECT_GT(underlined, 0) << "the link texts are underlined";
+  EXPECT_LT(underlined, int(controls.size())) << "only the link texts";
+}
