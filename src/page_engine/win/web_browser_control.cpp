@@ -116,6 +116,31 @@ void WebBrowserControl::Navigate(const std::string& path) {
   UpdateFrameTimer(now);
 }
 
+void WebBrowserControl::ShowFrame(Frame page, const TransitionPlayer::Transition& transition) {
+  if (!window_) throw std::runtime_error("the page view window no longer exists");
+  // The chosen transition, stated so that this player picks exactly it again.
+  const ExitTransition leaving{transition.kind, transition.duration, transition.pattern};
+  player_.ShowPage(std::move(page), leaving, transition.start);
+  pageExit_ = ExitTransition{};
+  pagePath_.clear();
+  pageStamp_.reset();
+  layoutWidth_ = ViewportWidth();
+  layoutHeight_ = ViewportHeight();
+  const double now = clock_();
+  PresentFrame(now);
+  UpdateFrameTimer(now);
+}
+
+void WebBrowserControl::ReplaceFrame(Frame page) {
+  if (!window_) return;
+  player_.ReplacePage(std::move(page));
+  layoutWidth_ = ViewportWidth();
+  layoutHeight_ = ViewportHeight();
+  const double now = clock_();
+  PresentFrame(now);
+  UpdateFrameTimer(now);
+}
+
 bool WebBrowserControl::Visible() const {
   return window_ && (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
 }

@@ -41,6 +41,14 @@ class WebBrowserControl : public WebBrowser {
   // in a browser. Throws std::runtime_error once the window is gone.
   void Navigate(const std::string& path) override;
 
+  // Shows a page drawn elsewhere, with no file behind it (its size is the viewport's), playing
+  // `transition`, which another view started: both then show the same pattern at the same moment.
+  void ShowFrame(Frame page, const TransitionPlayer::Transition& transition);
+  // The page on screen drawn afresh (for a new viewport, say): shown at once.
+  void ReplaceFrame(Frame page);
+
+  TransitionPlayer::Transition LastTransition() const override { return player_.LastTransition(); }
+
   bool Visible() const override;
   void SetVisible(bool visible) override;
 

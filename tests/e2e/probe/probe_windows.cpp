@@ -77,6 +77,15 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
   return TRUE;
 }
 
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  reinterpret_cast<std::vector<std::string>*>(context)->push_back(
+      Object().Add("rect", RectJson(info.rcMonitor)).Bool("primary", (info.dwFlags & MONITORINFOF_PRIMARY) != 0).Json());
+  return TRUE;
+}
+
 LRESULT CALLBACK FrontWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -158,6 +167,18 @@ std::string PostToWindow(const Arguments& args) {
   const bool posted = PostMessageA(WindowArgument(args, 0), static_cast<UINT>(ParseNumber(args[1])),
                                    static_cast<WPARAM>(ParseNumber(args[2])), static_cast<LPARAM>(ParseNumber(args[3])));
   return Object().Bool("posted", posted).Json();
+}
+
+// The monitors as programs see them, and the virtual screen that holds them all.
+std::string ListMonitors(const Arguments&) {
+  std::vector<std::string> monitors;
+  if (!EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors))) {
+    throw std::runtime_error("EnumDisplayMonitors failed");
+  }
+  const RECT virtualScreen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  return Object().Add("monitors", Array(monitors)).Add("virtual", RectJson(virtualScreen)).Json();
 }
 
 }  // namespace probe
