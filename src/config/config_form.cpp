@@ -11,7 +11,6 @@
 #include "settings/win/settings_store.h"
 #include "ui/application.h"
 #include "ui/dpi.h"
-#include "ui/jpeg_bitmap.h"
 #include "ui/registry.h"
 #include "ui/resource_stream.h"
 

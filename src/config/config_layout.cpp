@@ -4,12 +4,12 @@
 
 #include "config/about_text.h"
 #include "config/config_pictures.h"
+#include "config/jpeg_bitmap.h"
 #include "resource_ids.h"
 #include "settings/transition_catalogue.h"
 #include "ui/application.h"
 #include "ui/dpi.h"
 #include "ui/font.h"
-#include "ui/jpeg_bitmap.h"
 #include "ui/resource_stream.h"
 #include "ui/ui_error.h"
 
@@ -303,7 +303,7 @@ void ConfigLayout::LoadPicture(ControlId id, int resource, bool isJpeg, bool aut
   ui::UniqueBitmap picture;
   if (isJpeg) {
     const std::span<const uint8_t> jpeg = ui::ResourceBytes(resource);
-    picture = dpi_ == ui::kDefaultDpi ? ui::DecodeJpegToBitmap(jpeg) : ScaledJpegPicture(jpeg, dpi_);
+    picture = dpi_ == ui::kDefaultDpi ? DecodeJpegToBitmap(jpeg) : ScaledJpegPicture(jpeg, dpi_);
   } else {
     picture = ui::UniqueBitmap(static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0, 0)));

@@ -4,26 +4,21 @@
 
 #include "page_engine/photo_decoder.h"
 #include "page_engine/photo_resampler.h"
+#include "ui/dib_section.h"
 #include "ui/dpi.h"
 #include "ui/ui_error.h"
 
 namespace config {
 namespace {
 
-// A top-down 32-bit DIB section of the given size: its pixels are what the page engine writes.
+// A 32-bit top-down DIB section: its pixels are what the page engine writes.
 ui::UniqueBitmap CreatePixelBitmap(int width, int height, uint32_t*& pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  ui::UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !bits) throw ui::UiError("no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
-  pixels = static_cast<uint32_t*>(bits);
-  return bitmap;
+  ui::DibSection section = ui::CreateTopDownDib(width, height, 32);
+  if (!section) {
+    throw ui::UiError("no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+  }
+  pixels = static_cast<uint32_t*>(section.bits);
+  return std::move(section.bitmap);
 }
 
 page_engine::TargetSize ScaledSize(int width, int height, int dpi) {
