@@ -95,6 +95,15 @@ void TConfig::ApplyDpi(int dpi, const RECT* suggested) {
   GetWindowRect(Handle(), &now);
   const POINT at = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
   SetWindowPos(Handle(), nullptr, at.x, at.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame does not scale as the system said (Wine keeps its caption), the client area
+  // still gets exactly its size.
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const int dx = ui::ScaleForDpi(kClientWidth, dpi) - client.right;
+  const int dy = ui::ScaleForDpi(kClientHeight, dpi) - client.bottom;
+  if (dx || dy) {
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.cx + dx, frame.cy + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   layout_.Rescale(dpi);
 }
 

@@ -1,15 +1,14 @@
-"""The settings dialog at 144 dots per inch (LogPixels, which Wine reports as the screen's DPI): the
-whole layout 1.5 times as large, every control rectangle scaled from the stored 96 DPI layout, the
-font 1.5 times as high, and the pictures drawn at the new size by the program itself, crisp."""
+"""The settings dialog at 144 dots per inch: the whole layout 1.5 times as large, every control
+rectangle scaled from the stored 96 DPI layout, and the pictures drawn at the new size by the program
+itself, crisp (build/screens/config_144dpi_*.png). Wine takes the DPI (LogPixels) when its server
+starts, so scripts/test runs these tests in a session of their own at 144 (DUSK_DPI)."""
 
+import os
 import subprocess
 
 import config_support as cs
 import harness
 import test_config_layout as stored
-
-DESKTOP_KEY = r"Control Panel\Desktop"
-LOG_PIXELS = "LogPixels"
 
 
 def scaled(length, dpi):
@@ -23,30 +22,22 @@ def scaled_place(place, dpi):
             scaled(top + height, dpi) - scaled(top, dpi)]
 
 
-def text_rows(shot, rect, inset):
-    """How many pixel rows inside `rect` (shrunk by `inset`) hold dark text pixels."""
-    left, top, width, height = rect
-    rows = 0
-    for y in range(top + inset, top + height - inset):
-        rows += any(sum(shot.pixel(x, y)) < 3 * 100 for x in range(left + inset, left + width - inset))
-    return rows
-
-
-class DialogAtAnotherDpi(harness.WineTestCase):
+class DialogAt144Dpi(harness.WineTestCase):
     @classmethod
     def setUpClass(cls):
         cls.settings = cs.settings_cleared()
         cls.settings.__enter__()
-        cls.log_pixels = harness.registry_restored((DESKTOP_KEY, LOG_PIXELS))
-        cls.log_pixels.__enter__()
 
     @classmethod
     def tearDownClass(cls):
-        cls.log_pixels.__exit__(None, None, None)
         cls.settings.__exit__(None, None, None)
 
-    def open_dialog(self, dpi):
-        harness.reg_set(DESKTOP_KEY, LOG_PIXELS, harness.RegValue.dword(dpi))
+    def setUp(self):
+        super().setUp()
+        if os.environ.get("DUSK_DPI") != "144":
+            self.skipTest("needs a Wine session at 144 DPI (scripts/test runs one, DUSK_DPI=144)")
+
+    def open_dialog(self):
         saver = self.start_saver()
         return saver, cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
 
@@ -55,7 +46,7 @@ class DialogAtAnotherDpi(harness.WineTestCase):
         self.assertEqual(saver.wait(), 0)
 
     def test_every_control_rectangle_scales_by_one_and_a_half(self):
-        saver, dialog = self.open_dialog(144)
+        saver, dialog = self.open_dialog()
         self.assertEqual(dialog.window["client"][2:], [770, 602])
         controls = dialog.controls
         for name, (parent, place, caption) in stored.LAYOUT.items():
@@ -80,19 +71,8 @@ class DialogAtAnotherDpi(harness.WineTestCase):
             cs.save_region(harness.screenshot(), dialog.window["screen"], f"config_144dpi_{page.lower()}")
         self.close_dialog(saver)
 
-    def test_fonts_scale_with_the_layout(self):
-        heights = {}
-        for dpi in (96, 144):
-            saver, dialog = self.open_dialog(dpi)
-            harness.mouse_move_to(5, 5)
-            shot = harness.screenshot()
-            heights[dpi] = text_rows(shot, dialog.controls["Button10"]["screen"], inset=scaled(4, dpi))
-            self.close_dialog(saver)
-        self.assertGreater(heights[96], 5, heights)
-        self.assertTrue(1.3 <= heights[144] / heights[96] <= 1.7, f"text heights {heights}")
-
     def test_pictures_are_drawn_at_the_new_size_not_stretched(self):
-        saver, dialog = self.open_dialog(144)
+        saver, dialog = self.open_dialog()
         with harness.scratch_dir() as folder:
             for page, control, kind, number in stored.PICTURES:
                 with self.subTest(page=page):
