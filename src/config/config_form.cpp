@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "config/product_about.h"
 #include "resource_ids.h"
 #include "saver_host/win/host_window.h"
 #include "settings/settings_key.h"
@@ -82,7 +83,7 @@ void TConfig::CreateParams(ui::CreateParams& params) {
 void TConfig::FormCreate() {
   layout_.SetPicture(ControlId::Image1, ui::DecodeJpegToBitmap(ui::ResourceBytes(InfoPictureResource)), true);
   LoadSettings();
-  SetWindowTextA(Handle(), ui::Application::Instance().Title().c_str());
+  SetWindowTextA(Handle(), ProductTitle);
 }
 
 void TConfig::LoadSettings() {

@@ -50,10 +50,14 @@ void TransitionPlayer::ShowPage(Frame page, const ExitTransition& leaving, doubl
 }
 
 void TransitionPlayer::ReplacePage(Frame page) {
+  EndTransition();
+  page_ = std::move(page);
+}
+
+void TransitionPlayer::EndTransition() {
   running_ = false;
   leaving_ = Frame();
   composed_ = Frame();
-  page_ = std::move(page);
   composedProgress_ = -1;
 }
 
@@ -62,12 +66,8 @@ bool TransitionPlayer::Animating(double now) const {
 }
 
 const Frame& TransitionPlayer::FrameAt(double now) {
-  if (running_ && !Animating(now)) {
-    // Ended: let go of the frames only the transition needed.
-    running_ = false;
-    leaving_ = Frame();
-    composed_ = Frame();
-  }
+  // Ended: let go of the frames only the transition needed.
+  if (running_ && !Animating(now)) EndTransition();
   if (!running_) return page_;
   const double p = (now - transition_.start) / transition_.duration;
   const double progress = p > 0 ? p : 0;

@@ -32,6 +32,9 @@ class TransitionPlayer {
 
   // The page on screen drawn afresh (at a new size, say): shown at once, ending any transition.
   void ReplacePage(Frame page);
+  // Shows the page arriving at once and lets go of the frames the transition held; the page itself
+  // is neither copied nor redrawn, so it is the way out when memory runs short.
+  void EndTransition();
 
   bool Animating(double now) const;
 

@@ -5,6 +5,7 @@
 
 #include "json_writer.h"
 #include "probe_commands.h"
+#include "ui/window.h"
 
 namespace probe {
 namespace {
@@ -77,10 +78,6 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
   return TRUE;
 }
 
-LRESULT CALLBACK FrontWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 long long ParseNumber(const std::string& text) {
@@ -129,15 +126,17 @@ std::string SaverRunning(const Arguments&) {
 // A window of another program coming to the front: what deactivates the saver on a real desktop.
 std::string ShowActiveWindow(const Arguments& args) {
   const long long milliseconds = args.empty() ? 500 : ParseNumber(args[0]);
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = FrontWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  windowClass.lpszClassName = "DuskProbeFront";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "DuskProbeFront", "probe", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) throw std::runtime_error("cannot create a window");
+  ui::Window front;
+  ui::CreateParams params;
+  params.caption = "probe";
+  params.style = WS_POPUP | WS_VISIBLE;
+  params.exStyle = WS_EX_TOPMOST;
+  params.x = 10;
+  params.y = 10;
+  params.width = 120;
+  params.height = 80;
+  front.Create({"DuskProbeFront", 0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))}, params);
+  HWND window = front.Handle();
   SetForegroundWindow(window);
   SetActiveWindow(window);
   const bool wasForeground = GetForegroundWindow() == window;
@@ -147,9 +146,7 @@ std::string ShowActiveWindow(const Arguments& args) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   }
-  std::string json = Object().Text("hwnd", HandleText(window)).Bool("wasForeground", wasForeground).Json();
-  DestroyWindow(window);
-  return json;
+  return Object().Text("hwnd", HandleText(window)).Bool("wasForeground", wasForeground).Json();
 }
 
 // What a window manager sends, such as the system command to minimise.
