@@ -19,10 +19,8 @@ Application& Application::Instance() {
 void Application::Initialize() {
   if (window_.Handle()) return;
   // Never shown: a zero-sized popup that owns the forms, as a task-bar anchor would.
-  CreateParams params;
-  params.caption = title_;
-  params.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
-  window_.Create(kApplicationClass, params);
+  window_.Create(kApplicationClass,
+                 {.caption = title_, .style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX});
 }
 
 void Application::SetTitle(std::string title) {

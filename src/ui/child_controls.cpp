@@ -45,16 +45,15 @@ class Container final : public Window {
   static HWND Make(HWND parent, int id, Place place, DWORD style) {
     static const WindowClass containerClass{"DuskmeadowContainer", 0, IDC_ARROW,
                                             reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
-    CreateParams params;
-    params.style = style | WS_CHILD | WS_VISIBLE;
-    params.x = place.left;
-    params.y = place.top;
-    params.width = place.width;
-    params.height = place.height;
-    params.parent = parent;
-    params.id = id;
     auto container = std::make_unique<Container>();
-    container->Create(containerClass, params);  // a failure leaves the container to the unique_ptr
+    // A failure leaves the container to the unique_ptr.
+    container->Create(containerClass, {.style = style | WS_CHILD | WS_VISIBLE,
+                                       .x = place.left,
+                                       .y = place.top,
+                                       .width = place.width,
+                                       .height = place.height,
+                                       .parent = parent,
+                                       .id = id});
     container->ownedByWindow_ = true;
     return container.release()->Handle();
   }

@@ -11,9 +11,7 @@ constexpr UINT_PTR kTimerId = 1;
 }  // namespace
 
 Timer::Timer(UINT intervalMs, std::function<void()> onTimer) : interval_(intervalMs), onTimer_(std::move(onTimer)) {
-  CreateParams params;
-  params.parent = HWND_MESSAGE;
-  Create(kTimerClass, params);
+  Create(kTimerClass, {.parent = HWND_MESSAGE});
 }
 
 Timer::~Timer() { SetEnabled(false); }

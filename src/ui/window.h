@@ -26,7 +26,7 @@ struct WindowClass {
 
 // Where and how a window is created; x, y, width and height in the parent's client coordinates.
 struct CreateParams {
-  std::string caption;
+  std::string caption{};
   DWORD style = 0;
   DWORD exStyle = 0;
   int x = 0;

@@ -20,14 +20,7 @@ const ui::WindowClass kProbeClass{"DuskmeadowWindowTest"};
 class ProbeWindow : public ui::Window {
  public:
   explicit ProbeWindow(HWND parent = nullptr, DWORD style = WS_POPUP, int x = 0, int y = 0) {
-    ui::CreateParams params;
-    params.style = style;
-    params.x = x;
-    params.y = y;
-    params.width = 50;
-    params.height = 40;
-    params.parent = parent;
-    Create(kProbeClass, params);
+    Create(kProbeClass, {.style = style, .x = x, .y = y, .width = 50, .height = 40, .parent = parent});
   }
 
   HWND handleAtCreate = nullptr;

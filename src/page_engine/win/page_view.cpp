@@ -23,14 +23,12 @@ uint32_t SeedFromClock() { return uint32_t(uint64_t(PerformanceSeconds() * 1e9))
 PageView::PageView(HWND parent, int left, int top, int width, int height, Clock clock)
     : clock_(clock ? std::move(clock) : Clock(PerformanceSeconds)), player_(SeedFromClock()) {
   // Bound from WM_NCCREATE on, so the first WM_SIZE already finds the control.
-  ui::CreateParams params;
-  params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-  params.x = left;
-  params.y = top;
-  params.width = std::max(width, 0);
-  params.height = std::max(height, 0);
-  params.parent = parent;
-  Create(kPageViewClass, params);
+  Create(kPageViewClass, {.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                          .x = left,
+                          .y = top,
+                          .width = std::max(width, 0),
+                          .height = std::max(height, 0),
+                          .parent = parent});
 }
 
 // Gone before the frames and the timer resolution it paints and times with.

@@ -11,15 +11,14 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (__argc < 2) return 2;
   ui::Window host;
-  ui::CreateParams params;
-  params.caption = "Display settings";
-  params.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-  params.x = 60;
-  params.y = 60;
-  params.width = 400;
-  params.height = 300;
   try {
-    host.Create({"DuskConfigHost", 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)}, params);
+    host.Create({"DuskConfigHost", 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)},
+                {.caption = "Display settings",
+                 .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                 .x = 60,
+                 .y = 60,
+                 .width = 400,
+                 .height = 300});
   } catch (const std::exception&) {
     return 4;
   }

@@ -61,22 +61,18 @@ int main(int argc, char** argv) {
   const ui::WindowClass hostClass{"DuskPreviewHost", 0, nullptr, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))};
   ui::Window frame;
   try {
-    ui::CreateParams params;
-    params.caption = "Preview host";
-    params.style = WS_POPUP | WS_VISIBLE;
-    params.x = 100;
-    params.y = 100;
-    params.width = width + 80;
-    params.height = height + 80;
-    frame.Create(hostClass, params);
-    params = {};
-    params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
-    params.x = 40;
-    params.y = 30;
-    params.width = width;
-    params.height = height;
-    params.parent = frame.Handle();
-    child.Create(hostClass, params);
+    frame.Create(hostClass, {.caption = "Preview host",
+                             .style = WS_POPUP | WS_VISIBLE,
+                             .x = 100,
+                             .y = 100,
+                             .width = width + 80,
+                             .height = height + 80});
+    child.Create(hostClass, {.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                             .x = 40,
+                             .y = 30,
+                             .width = width,
+                             .height = height,
+                             .parent = frame.Handle()});
   } catch (const std::exception&) {
     Answer("error");
     return 1;

@@ -127,15 +127,14 @@ std::string SaverRunning(const Arguments&) {
 std::string ShowActiveWindow(const Arguments& args) {
   const long long milliseconds = args.empty() ? 500 : ParseNumber(args[0]);
   ui::Window front;
-  ui::CreateParams params;
-  params.caption = "probe";
-  params.style = WS_POPUP | WS_VISIBLE;
-  params.exStyle = WS_EX_TOPMOST;
-  params.x = 10;
-  params.y = 10;
-  params.width = 120;
-  params.height = 80;
-  front.Create({"DuskProbeFront", 0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))}, params);
+  front.Create({"DuskProbeFront", 0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))},
+               {.caption = "probe",
+                .style = WS_POPUP | WS_VISIBLE,
+                .exStyle = WS_EX_TOPMOST,
+                .x = 10,
+                .y = 10,
+                .width = 120,
+                .height = 80});
   HWND window = front.Handle();
   SetForegroundWindow(window);
   SetActiveWindow(window);

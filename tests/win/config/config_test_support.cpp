@@ -141,14 +141,12 @@ void DialogUnderTest::Select(int index) {
 }
 
 HostWindow::HostWindow() {
-  ui::CreateParams params;
-  params.caption = "Display settings";
-  params.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-  params.x = 40;
-  params.y = 40;
-  params.width = 300;
-  params.height = 200;
-  window_.Create({"ConfigTestHost"}, params);
+  window_.Create({"ConfigTestHost"}, {.caption = "Display settings",
+                                      .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                      .x = 40,
+                                      .y = 40,
+                                      .width = 300,
+                                      .height = 200});
   PumpMessages();
 }
 

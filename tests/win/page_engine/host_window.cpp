@@ -9,13 +9,11 @@ namespace page_engine_test {
 HostWindow::HostWindow(int width, int height) : width_(width), height_(height) {
   static const ui::WindowClass hostClass{"DuskmeadowPageViewTestHost", 0, nullptr,
                                          static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))};
-  ui::CreateParams params;
-  params.caption = "page view test";
-  params.style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
-  params.exStyle = WS_EX_TOPMOST;
-  params.width = width;
-  params.height = height;
-  Create(hostClass, params);
+  Create(hostClass, {.caption = "page view test",
+                     .style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                     .exStyle = WS_EX_TOPMOST,
+                     .width = width,
+                     .height = height});
   PumpFor(50);
 }
 
