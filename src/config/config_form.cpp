@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "config/jpeg_bitmap.h"
+#include "config/product_about.h"
 #include "resource_ids.h"
 #include "saver_host/win/host_window.h"
 #include "settings/settings_key.h"
@@ -112,7 +114,7 @@ void TConfig::FormCreate() {
   if (const int dpi = ui::WindowDpi(Handle()); dpi != dpi_) ApplyDpi(dpi, nullptr);
   layout_.LoadPicture(ControlId::Image1, InfoPictureResource, true, true);
   LoadSettings();
-  SetWindowTextA(Handle(), ui::Application::Instance().Title().c_str());
+  SetWindowTextA(Handle(), ProductTitle);
 }
 
 void TConfig::LoadSettings() {

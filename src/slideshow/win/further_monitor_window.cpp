@@ -51,7 +51,7 @@ FurtherMonitorWindow::FurtherMonitorWindow(HWND saver, const MonitorArea& area) 
                              std::to_string(GetLastError()) + ")");
   }
   try {
-    view_ = std::make_unique<page_engine::WebBrowserControl>(window_, 0, 0, 0, 0);
+    view_ = std::make_unique<page_engine::PageView>(window_, 0, 0, 0, 0);
   } catch (...) {
     DestroyWindow(window_);
     throw;

@@ -9,7 +9,7 @@
 
 #include "page_engine/frame.h"
 #include "page_engine/transition_player.h"
-#include "page_engine/win/web_browser_control.h"
+#include "page_engine/win/page_view.h"
 #include "slideshow/further_monitors.h"
 
 namespace slideshow {
@@ -46,7 +46,7 @@ class FurtherMonitorWindow {
   HWND window_ = nullptr;
   HWND saver_;
   MonitorArea area_;
-  std::unique_ptr<page_engine::WebBrowserControl> view_;
+  std::unique_ptr<page_engine::PageView> view_;
 };
 
 }  // namespace slideshow

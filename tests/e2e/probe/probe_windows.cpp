@@ -5,6 +5,7 @@
 
 #include "json_writer.h"
 #include "probe_commands.h"
+#include "ui/window.h"
 
 namespace probe {
 namespace {
@@ -86,10 +87,6 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
   return TRUE;
 }
 
-LRESULT CALLBACK FrontWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 long long ParseNumber(const std::string& text) {
@@ -138,15 +135,16 @@ std::string SaverRunning(const Arguments&) {
 // A window of another program coming to the front: what deactivates the saver on a real desktop.
 std::string ShowActiveWindow(const Arguments& args) {
   const long long milliseconds = args.empty() ? 500 : ParseNumber(args[0]);
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = FrontWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  windowClass.lpszClassName = "DuskProbeFront";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "DuskProbeFront", "probe", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) throw std::runtime_error("cannot create a window");
+  ui::Window front;
+  front.Create({"DuskProbeFront", 0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))},
+               {.caption = "probe",
+                .style = WS_POPUP | WS_VISIBLE,
+                .exStyle = WS_EX_TOPMOST,
+                .x = 10,
+                .y = 10,
+                .width = 120,
+                .height = 80});
+  HWND window = front.Handle();
   SetForegroundWindow(window);
   SetActiveWindow(window);
   const bool wasForeground = GetForegroundWindow() == window;
@@ -156,9 +154,7 @@ std::string ShowActiveWindow(const Arguments& args) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   }
-  std::string json = Object().Text("hwnd", HandleText(window)).Bool("wasForeground", wasForeground).Json();
-  DestroyWindow(window);
-  return json;
+  return Object().Text("hwnd", HandleText(window)).Bool("wasForeground", wasForeground).Json();
 }
 
 // What a window manager sends, such as the system command to minimise.
