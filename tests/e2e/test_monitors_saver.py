@@ -23,6 +23,9 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
     def layout(self, name):
         """Arranges the monitors; returns every monitor's area (primary first) and the virtual origin."""
         m.set_layout(name)
+        # Wine reports the new monitors before it has finished with the change (the pointer is
+        # placed anew a moment later); a saver started in between takes that for mouse travel.
+        time.sleep(2)
         primary, further, origin = m.monitors()
         return [primary] + further, origin
 
