@@ -11,6 +11,7 @@
 
 #include "config/config_form.h"
 #include "support/registry_sandbox.h"
+#include "ui/window.h"
 
 namespace config_test {
 
@@ -59,11 +60,11 @@ class HostWindow {
  public:
   HostWindow();
   ~HostWindow();
-  HWND handle() const { return window_; }
+  HWND handle() const { return window_.Handle(); }
   int32_t value() const;
 
  private:
-  HWND window_ = nullptr;
+  ui::Window window_;
 };
 
 void PumpMessages();
