@@ -20,6 +20,11 @@ bool TConfig::EffectListDroppedDown() const {
 }
 
 bool TConfig::PreTranslateMessage(MSG& message) {
+  // Alt+F4 closes the dialog wherever the focus is: Wine's combo box keeps system keys to itself.
+  if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) {
+    PostMessageA(Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
   if (message.message != WM_KEYDOWN) return false;
   switch (message.wParam) {
     case VK_TAB:

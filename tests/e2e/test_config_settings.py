@@ -156,29 +156,28 @@ class KeyboardTest(harness.WineTestCase):
         return cs.wait_for_dialog(lambda d: not d.controls["comboEffekt"]["dropped"], what="the closed list")
 
     def test_enter_on_the_open_list_closes_it_and_enter_on_the_closed_list_presses_ok(self):
-        cs.store(cs.EFFECT, 5)
+        # Nothing stored: the list opens on Fade (23).
         self.focus_list()
         harness.key("alt+Down")
         cs.wait_for_dialog(lambda d: d.controls["comboEffekt"]["dropped"], what="the open list")
-        harness.key("Down")  # entry 6 under the cursor of the open list
+        harness.key("Up")  # entry 22 under the cursor of the open list
         harness.key("Return")
         dialog = cs.wait_for_dialog(lambda d: not d.controls["comboEffekt"]["dropped"], what="the list closed")
         self.assertTrue(self.saver.running(), "Enter in the open list does not press OK")
-        self.assertEqual(dialog.selection, 6)
-        self.assertEqual(cs.stored(cs.EFFECT), 5, "nothing saved yet")
+        self.assertEqual(dialog.selection, 22)
+        self.assertIsNone(cs.stored(cs.EFFECT), "nothing saved yet")
         harness.key("Return")
         self.assertEqual(self.saver.wait(), 0)
-        self.assertEqual(cs.stored(cs.EFFECT), 6, "Enter on the closed list pressed OK")
+        self.assertEqual(cs.stored(cs.EFFECT), 22, "Enter on the closed list pressed OK")
 
     def test_alt_f4_closes_without_saving(self):
-        cs.store(cs.EFFECT, 5)
+        # With the focus on the list, which under Wine keeps system keys to itself.
         self.focus_list()
-        harness.key("Down")
-        cs.wait_for_dialog(lambda d: d.selection == 6, what="entry 6 chosen")
+        harness.key("Up")
+        cs.wait_for_dialog(lambda d: d.selection == 22, what="entry 22 chosen")
         harness.key("alt+F4")
         self.assertEqual(self.saver.wait(), 0)
-        self.assertEqual(cs.stored(cs.EFFECT), 5, "Alt+F4 does not save")
-
+        self.assertIsNone(cs.stored(cs.EFFECT), "Alt+F4 does not save")
 
 if __name__ == "__main__":
     harness.main()

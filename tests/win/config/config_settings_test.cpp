@@ -1,7 +1,10 @@
 // What the dialog reads when it opens and writes on OK, against the real registry.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/config_controls.h"
@@ -179,6 +182,11 @@ struct ControlFont {
 BOOL CALLBACK CollectControlFont(HWND control, LPARAM data) {
   const char* name = config::ControlName(GetDlgCtrlID(control));
   if (!name) return TRUE;  // the platform's own parts of a control (the list of a combo box)
+  // Only controls that show text: the pages and the panel just hold others, the pictures and
+  // shapes have no text (and the platform keeps no font for them). The tab control shows its tabs.
+  char windowClass[64] = "";
+  GetClassNameA(control, windowClass, sizeof windowClass);
+  if (GetWindowTextLengthA(control) == 0 && std::string_view(windowClass) != WC_TABCONTROLA) return TRUE;
   ControlFont entry{name};
   if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0))) {
     entry.hasFont = GetObjectA(font, sizeof entry.font, &entry.font) == int(sizeof entry.font);
@@ -195,7 +203,7 @@ TEST_F(SettingsTest, EveryControlShowsTheDialogFont) {
   DialogUnderTest dialog;
   std::vector<ControlFont> controls;
   EnumChildWindows(dialog.dialog().Handle(), CollectControlFont, reinterpret_cast<LPARAM>(&controls));
-  ASSERT_GT(controls.size(), 10u);
+  ASSERT_GE(controls.size(), 10u) << "the tabs, group boxes, list, memo, link texts and buttons";
   int underlined = 0;
   for (const ControlFont& c : controls) {
     SCOPED_TRACE(c.name);
