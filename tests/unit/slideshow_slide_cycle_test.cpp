@@ -148,6 +148,28 @@ TEST_F(SlideCycleTest, SlideFilesHoldTheResourceBytesAndTheConcatenatedPage) {
   EXPECT_EQ(cycle.Image1.Height(), 30);
 }
 
+TEST_F(SlideCycleTest, RandomEffectDrawsEachSlidesTransitionAfresh) {
+  cycle.FEffect = 24;
+  cycle.StartShow();
+  const std::string reveal = "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=23)>";
+  const std::string fade = "<meta http-equiv=Page-Exit content=blendTrans(Duration=3)>";
+  int reveals = 0, fades = 0;
+  constexpr int kSlides = 230;  // ten fades expected
+  for (int slide = 0; slide < kSlides; ++slide) {
+    cycle.FTicksLeft = 0;
+    cycle.Timer1Timer();
+    const std::string page = host.FileText(cycle.FHtmlFile);
+    const bool isReveal = page.find(reveal) != std::string::npos, isFade = page.find(fade) != std::string::npos;
+    ASSERT_NE(isReveal, isFade) << "slide " << slide << " names exactly one exit transition: " << page;
+    (isReveal ? reveals : fades)++;
+  }
+  ASSERT_EQ(browser.navigations.size(), size_t(kSlides + 1));
+  // One draw for the whole run would give only one kind; a fair coin would give about 115 fades.
+  EXPECT_GE(fades, 2);
+  EXPECT_LE(fades, 30);
+  EXPECT_EQ(reveals + fades, kSlides);
+}
+
 TEST_F(SlideCycleTest, ANestedTickNeverPreparesASecondSlideForOneTurn) {
   cycle.StartShow();
   cycle.FTicksLeft = 0;
