@@ -86,11 +86,8 @@ void TConfig::FormCreate() {
 }
 
 void TConfig::LoadSettings() {
-  ui::Registry registry;
-  settings::OpenSettingsKey(registry);  // a key that cannot be opened reads as holding no value
   ShowPage(ConfigPage::Tips);
-  int32_t effect = settings::DefaultEffect;
-  if (registry.ValueExists(settings::EffectValueName)) effect = registry.ReadInteger(settings::EffectValueName);
+  const int32_t effect = settings::ReadEffect();
   // An index the catalogue does not have leaves the list without a selection.
   WPARAM selection = settings::IsCatalogueIndex(effect) ? static_cast<WPARAM>(effect) : static_cast<WPARAM>(-1);
   SendMessageA(Control(ControlId::comboEffekt), CB_SETCURSEL, selection, 0);

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_window.h"
 #include "saver_host/win/os_version.h"
@@ -31,9 +34,9 @@ Procedure EntryPoint(const ui::UniqueModule& library, const char* name) {
 bool PasswordSwitchOn() {
   ui::Registry registry;
   if (!registry.OpenKey(DesktopKeyPath, false)) return false;
-  if (!registry.ValueExists(UsePasswordValueName)) return false;
   try {
-    return registry.ReadInteger(UsePasswordValueName) != 0;
+    const std::optional<int32_t> usePassword = registry.TryReadInteger(UsePasswordValueName);
+    return usePassword && *usePassword != 0;
   } catch (const ui::RegistryError&) {
     return true;
   }

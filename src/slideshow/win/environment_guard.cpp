@@ -14,21 +14,21 @@ namespace {
 
 constexpr char kDefaultValue[] = "";
 
-bool IsStringType(std::optional<DWORD> type) { return type == DWORD(REG_SZ) || type == DWORD(REG_EXPAND_SZ); }
-
 // The sound path, when the default value exists as a string of either kind.
 std::optional<ui::RegistryString> ReadSoundPath(const ui::Registry& registry) {
-  if (!IsStringType(registry.ValueType(kDefaultValue))) return std::nullopt;
-  return registry.ReadStringValue(kDefaultValue);
+  try {
+    return registry.TryReadStringValue(kDefaultValue);
+  } catch (const ui::RegistryError&) {
+    return std::nullopt;  // not a string: not ours to touch
+  }
 }
 
 // "Page_Transitions" when it exists as a well-formed REG_DWORD.
 std::optional<int32_t> ReadPageTransitions(const ui::Registry& registry) {
-  if (registry.ValueType(PageTransitionsValueName) != DWORD(REG_DWORD)) return std::nullopt;
   try {
-    return registry.ReadInteger(PageTransitionsValueName);
+    return registry.TryReadInteger(PageTransitionsValueName);
   } catch (const ui::RegistryError&) {
-    return std::nullopt;  // a REG_DWORD of the wrong length: damaged, so not ours to touch
+    return std::nullopt;  // another type, or a REG_DWORD of the wrong length: damaged, so not ours to touch
   }
 }
 
