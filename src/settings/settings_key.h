@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "product.h"
+
 namespace settings {
 
-inline constexpr char SettingsKeyPath[] = "Software\\Quillmarsh\\Quillmarsh - Duskmeadow";
+// The product's key inside its maker's.
+inline constexpr char SettingsKeyPath[] = "Software\\" PRODUCT_MAKER "\\" PRODUCT_TITLE;
 
 // REG_DWORD: index into TransitionCatalogue.
 inline constexpr char EffectValueName[] = "Effect";

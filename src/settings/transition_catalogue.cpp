@@ -35,7 +35,7 @@ const std::array<TransitionEntry, TransitionCount> TransitionCatalogue = {{
     Reveal("Random bars horizontal", 21),
     Reveal("Random bars vertical", 22),
     TransitionEntry{"Fade", EngineEffect::Blend, 0},
-    TransitionEntry{"Random", EngineEffect::RandomPerPage, 0},
+    TransitionEntry{"Random", EngineEffect::RandomPerPage, 23},
 }};
 
 bool IsCatalogueIndex(int32_t effect) {
