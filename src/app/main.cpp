@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       break;
     case RunPath::ExitWithFailure:
       // The display settings started us with a switch we cannot use: nothing to show, nothing to ask.
-      return saver_host::FailedStartExitCode;
+      return saver_host::kFailedStartExitCode;
   }
   return 0;
 }

@@ -7,8 +7,8 @@ namespace config {
 
 const AboutValues& ProductAbout() {
   static const AboutValues values{
-      product::kTitle, product::kVersion, ProductRelease, "Freeware", ProductPhotographer,
-      product::kMaker, ProductCopyright,
+      product::kTitle, product::kVersion, kProductRelease, "Freeware", kProductPhotographer,
+      product::kMaker, kProductCopyright,
   };
   return values;
 }

@@ -97,10 +97,10 @@ void TConfig::SaveSettings() {
   ui::Registry registry;
   settings::OpenSettingsKey(registry);  // without the key each write fails and is reported
   if (std::optional<int32_t> sheet = ActiveTabSheetFor(ShowingPage())) {
-    registry.WriteInteger(settings::ActiveTabSheetValueName, *sheet);
+    registry.WriteInteger(settings::kActiveTabSheetValueName, *sheet);
   }
   auto selected = static_cast<int32_t>(SendMessageA(Control(ControlId::comboEffekt), CB_GETCURSEL, 0, 0));
-  registry.WriteInteger(settings::EffectValueName, selected < 0 ? -1 : selected);
+  registry.WriteInteger(settings::kEffectValueName, selected < 0 ? -1 : selected);
 }
 
 void TConfig::Button9Click() {

@@ -60,7 +60,7 @@ constexpr ControlLayout kLayout[] = {
 constexpr int kVisibleListRows = 20;
 constexpr int kClosedComboHeight = 21;
 
-size_t IndexOf(ControlId id) { return static_cast<size_t>(static_cast<int>(id) - FirstControlNumber); }
+size_t IndexOf(ControlId id) { return static_cast<size_t>(static_cast<int>(id) - kFirstControlNumber); }
 
 const ControlLayout* LayoutOf(ControlId id) {
   for (const ControlLayout& layout : kLayout) {

@@ -55,8 +55,8 @@ class ConfigLayout {
   HWND Create(const ControlLayout& layout, HWND form);
   void LoadStoredPictures();
 
-  std::array<HWND, ControlCount> windows_{};
-  std::array<ui::UniqueBitmap, ControlCount> pictures_;
+  std::array<HWND, kControlCount> windows_{};
+  std::array<ui::UniqueBitmap, kControlCount> pictures_;
   ui::UniqueFont font_;
   ui::UniqueFont linkFont_;
 };

@@ -6,11 +6,11 @@
 
 namespace config {
 
-inline constexpr char ProductRelease[] = "16 December 2026";
+inline constexpr char kProductRelease[] = "16 December 2026";
 // The link text "Quillmarsh" (the maker) lies over the photographer and author lines, so both stay
 // shorter than it; the photographs' own authors are credited in the notice line (and by name in CREDITS.md).
-inline constexpr char ProductPhotographer[] = "KDE, MATE";
+inline constexpr char kProductPhotographer[] = "KDE, MATE";
 // \xA9: the copyright sign in Windows-1252.
-inline constexpr char ProductCopyright[] = "\xA9 2026 " PRODUCT_MAKER ", photos \xA9 their authors";
+inline constexpr char kProductCopyright[] = "\xA9 2026 " PRODUCT_MAKER ", photos \xA9 their authors";
 
 }  // namespace config

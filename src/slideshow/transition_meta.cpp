@@ -6,7 +6,7 @@
 namespace slideshow {
 namespace {
 
-std::string Duration() { return "Duration=" + std::to_string(settings::TransitionDurationSeconds); }
+std::string Duration() { return "Duration=" + std::to_string(settings::kTransitionDurationSeconds); }
 
 std::string BlendMeta() { return "<meta http-equiv=Page-Exit content=blendTrans(" + Duration() + ")>"; }
 
@@ -22,7 +22,7 @@ std::string ChooseTransitionMeta(int32_t effect) {
   if (!settings::IsCatalogueIndex(effect)) return RevealMeta(effect);
   const settings::TransitionEntry& entry = settings::TransitionCatalogue[static_cast<std::size_t>(effect)];
   if (entry.effect == settings::EngineEffect::Blend) return BlendMeta();
-  if (entry.effect == settings::EngineEffect::RandomPerPage && Random(settings::RandomPerPageDraw) == 0) {
+  if (entry.effect == settings::EngineEffect::RandomPerPage && Random(settings::kRandomPerPageDraw) == 0) {
     return BlendMeta();
   }
   return RevealMeta(entry.revealTransition);

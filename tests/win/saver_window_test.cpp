@@ -116,9 +116,9 @@ class SaverWindow : public testing::Test {
   }
   bool EndedBeforePosting() const { return endedBeforePosting_; }
 
-  RegistrySnapshot sound_{slideshow::NavigationSoundKeyPath, ""};
-  RegistrySnapshot transitions_{slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName};
-  RegistrySnapshot effect_{settings::SettingsKeyPath, settings::EffectValueName};
+  RegistrySnapshot sound_{slideshow::kNavigationSoundKeyPath, ""};
+  RegistrySnapshot transitions_{slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName};
+  RegistrySnapshot effect_{settings::SettingsKeyPath, settings::kEffectValueName};
   std::unique_ptr<TSchoner> form_;
   HWND host_ = nullptr;
   bool endedBeforePosting_ = false;

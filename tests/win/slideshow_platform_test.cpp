@@ -71,7 +71,7 @@ class EffectSettingTest : public testing::Test {
   void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath); }
   void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath); }
   static void Store(DWORD type, const void* data, DWORD size) {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, settings::SettingsKeyPath, settings::EffectValueName, type, data,
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, settings::SettingsKeyPath, settings::kEffectValueName, type, data,
                               size),
               ERROR_SUCCESS);
   }

@@ -9,7 +9,7 @@ bool OpenSettingsKey(ui::Registry& registry) { return registry.OpenKey(SettingsK
 int32_t ReadEffect() {
   ui::Registry registry;
   OpenSettingsKey(registry);  // a key that cannot be opened reads as holding no value
-  return registry.TryReadInteger(EffectValueName).value_or(DefaultEffect);
+  return registry.TryReadInteger(kEffectValueName).value_or(kDefaultEffect);
 }
 
 }  // namespace settings
