@@ -77,7 +77,7 @@ TEST(TransitionPlayer, WhatIsNoTransitionIsAPlainCut) {
   for (const ExitTransition& cut : cuts) {
     TransitionPlayer player = ShowingA();
     player.ShowPage(Solid(kB), cut, 1.0);
-    EXPECT_FALSE(player.Animating(1.0)) << "transition " << cut.transition << " for " << cut.durationSeconds << " s";
+    EXPECT_FALSE(player.Animating(1.0)) << "transition " << cut.pattern << " for " << cut.durationSeconds << " s";
     EXPECT_EQ(player.FrameAt(1.0).pixels, Solid(kB).pixels);
     EXPECT_EQ(player.LastTransition().kind, ExitKind::None);
   }
