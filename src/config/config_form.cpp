@@ -157,7 +157,7 @@ bool TConfig::HandleMessage(ui::Message& message) {
       return true;
     }
     case WM_CTLCOLORSTATIC:
-      return HandleColor(message);
+      return HandleColour(message);
     case WM_SETCURSOR:
       return HandleCursor(message);
     case WM_ACTIVATE:
@@ -167,7 +167,7 @@ bool TConfig::HandleMessage(ui::Message& message) {
   }
 }
 
-bool TConfig::HandleColor(ui::Message& message) {
+bool TConfig::HandleColour(ui::Message& message) {
   auto dc = reinterpret_cast<HDC>(message.wParam);
   HWND control = reinterpret_cast<HWND>(message.lParam);
   std::optional<ControlKind> kind = layout_.KindOf(control);

@@ -53,7 +53,7 @@ class TConfig : public ui::Form {
  private:
   void OpenLink(LinkTarget target);
   bool HandleCommand(ui::Message& message);
-  bool HandleColor(ui::Message& message);
+  bool HandleColour(ui::Message& message);
   bool HandleCursor(ui::Message& message);
   bool HandleActivate(ui::Message& message);
   void DrawShape(const DRAWITEMSTRUCT& item);

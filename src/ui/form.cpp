@@ -57,7 +57,7 @@ void Form::Create() {
   RegisterFormClass(StaticWindowProc);
   ui::CreateParams params;
   CreateParams(params);
-  background_ = CreateSolidBrush(color_);
+  background_ = CreateSolidBrush(colour_);
   HWND window = CreateWindowExA(params.exStyle, kFormWindowClass, params.caption.c_str(), params.style, params.x,
                                 params.y, params.width, params.height, params.parent, nullptr,
                                 GetModuleHandleA(nullptr), this);

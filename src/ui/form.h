@@ -91,7 +91,7 @@ class Form {
 
   // Form settings, used by the standard CreateParams and the standard handling.
   std::string caption_;
-  COLORREF color_ = GetSysColor(COLOR_BTNFACE);
+  COLORREF colour_ = GetSysColor(COLOR_BTNFACE);
   bool keyPreview_ = false;
   bool dialogKeys_ = false;
   int initialWidth_ = 0;

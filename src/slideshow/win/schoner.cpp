@@ -35,7 +35,7 @@ void DeleteTemporaryFile(const std::string& path) {
 
 TSchoner::TSchoner(BrowserFactory makeBrowser)
     : makeBrowser_(std::move(makeBrowser)), Timer1(kTimerInterval, [this] { Timer1Timer(); }) {
-  color_ = RGB(0, 0, 0);
+  colour_ = RGB(0, 0, 0);
   keyPreview_ = true;
   Timer1.SetEnabled(true);
 }
