@@ -58,7 +58,7 @@ class TConfig : public ui::Form {
   bool HandleActivate(ui::Message& message);
   void DrawShape(const DRAWITEMSTRUCT& item);
 
-  // Keyboard (config_keys.cpp).
+  // Keyboard (config_keyboard.cpp).
   void MoveFocus(bool forward);
   void TurnPage(bool forward);
   void PressFocusedOrDefaultButton();
