@@ -2,49 +2,33 @@
 
 #include <array>
 
-#include "page_engine/page_html_scanner.h"
+#include "page_engine/page_characters.h"
 
 namespace page_engine {
 namespace {
 
 constexpr size_t kMaxPathLength = 32767;  // the longest path Windows accepts at all
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-bool IsUrlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsUrlSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsUrlSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The scheme of a URL ("http" in "http://x"), empty when there is none. One letter before the
 // colon is a drive letter, as the browser reads "C:\x".
 std::string_view Scheme(std::string_view s) {
-  if (s.empty() || !IsLetter(s[0])) return {};
+  if (s.empty() || !IsAsciiLetter(s[0])) return {};
   size_t i = 1;
-  while (i < s.size() && (IsLetter(s[i]) || IsDigit(s[i]) || s[i] == '+' || s[i] == '-' || s[i] == '.')) ++i;
+  while (i < s.size() && (IsAsciiLetter(s[i]) || IsAsciiDigit(s[i]) || s[i] == '+' || s[i] == '-' || s[i] == '.')) ++i;
   if (i < 2 || i >= s.size() || s[i] != ':') return {};
   return s.substr(0, i);
 }
 
-bool HasDrive(std::string_view p) { return p.size() >= 2 && IsLetter(p[0]) && (p[1] == ':' || p[1] == '|'); }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+bool HasDrive(std::string_view p) { return p.size() >= 2 && IsAsciiLetter(p[0]) && (p[1] == ':' || p[1] == '|'); }
 
 std::string PercentDecode(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out.push_back(char(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+    if (s[i] == '%' && i + 2 < s.size() && HexDigitValue(s[i + 1]) >= 0 && HexDigitValue(s[i + 2]) >= 0) {
+      out.push_back(char(HexDigitValue(s[i + 1]) * 16 + HexDigitValue(s[i + 2])));
       i += 2;
     } else {
       out.push_back(s[i]);
@@ -62,7 +46,7 @@ bool IsDeviceName(std::string_view component) {
   for (std::string_view name : kFixed) {
     if (EqualsIgnoreCase(stem, name)) return true;
   }
-  if (stem.size() == 4 && IsDigit(stem[3]) && stem[3] != '0' &&
+  if (stem.size() == 4 && IsAsciiDigit(stem[3]) && stem[3] != '0' &&
       (EqualsIgnoreCase(stem.substr(0, 3), "com") || EqualsIgnoreCase(stem.substr(0, 3), "lpt"))) {
     return true;
   }
@@ -77,7 +61,7 @@ std::optional<std::string> CheckedLocalPath(std::string path) {
   for (char c : path) {
     if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
   }
-  if (IsUrlSpace(path.front()) || IsUrlSpace(path.back())) return std::nullopt;
+  if (IsHtmlSpace(path.front()) || IsHtmlSpace(path.back())) return std::nullopt;
   const bool driveAbsolute = HasDrive(path) && path[1] == ':' && path.size() > 2 && IsSeparator(path[2]);
   const bool posixAbsolute = path[0] == '/' && !(path.size() > 1 && IsSeparator(path[1]));
   if (!driveAbsolute && !posixAbsolute) return std::nullopt;  // relative, UNC or device path
@@ -123,7 +107,7 @@ std::optional<std::string> PathFromFileUrl(std::string_view rest) {
 }  // namespace
 
 std::optional<std::string> LocalImagePath(std::string_view src) {
-  src = Trim(src);
+  src = TrimHtmlSpaces(src);
   if (src.size() > 3 * kMaxPathLength) return std::nullopt;
   const std::string_view scheme = Scheme(src);
   if (scheme.empty()) return CheckedLocalPath(std::string(src));

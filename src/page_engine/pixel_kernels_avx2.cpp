@@ -1,16 +1,48 @@
-// The AVX2 resampler loops. Only these functions are compiled for AVX2; they run only where
-// HaveAvx2Kernels() says the processor has it.
-#include "page_engine/photo_resample_kernels.h"
+// The AVX2 table: eight pixels a step. Only these functions are compiled for AVX2, and they run
+// only where the processor reports it.
+#include "page_engine/pixel_kernel_variants.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if DUSK_VECTOR_KERNELS
 #include <immintrin.h>
-
-#define DUSK_AVX2 __attribute__((target("avx2")))
 
 namespace page_engine {
 namespace {
 
 constexpr int32_t kRounding = 1 << (kWeightBits - 1);
+
+DUSK_AVX2 void BlendPixelsAvx2(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i keep = _mm256_set1_epi16(short(256 - weight));
+  const __m256i take = _mm256_set1_epi16(short(weight));
+  const __m256i half = _mm256_set1_epi16(128);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+    // Unpack and pack both work within 128-bit halves, so the pixel order comes out unchanged.
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), keep),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), take));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), keep),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), take));
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  BlendPixelsScalar(from + i, to + i, out + i, count - i, weight);
+}
+
+DUSK_AVX2 void SelectPixelsAvx2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out,
+                                int width) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + x));
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oldRow + x));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(newRow + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        _mm256_or_si256(_mm256_and_si256(m, b), _mm256_andnot_si256(m, a)));
+  }
+  SelectPixelsScalar(oldRow + x, newRow + x, mask + x, out + x, width - x);
+}
 
 // Two output pixels at once, one in each 128-bit lane, four taps a step as in the SSE2 loop.
 DUSK_AVX2 inline __m256i RowPixelPairAvx2(const uint32_t* sourceA, const uint32_t* sourceB, const int16_t* weightsA,
@@ -43,8 +75,6 @@ DUSK_AVX2 inline __m256i RowPixelPairAvx2(const uint32_t* sourceA, const uint32_
   }
   return _mm256_srai_epi32(sum, kWeightBits);
 }
-
-}  // namespace
 
 DUSK_AVX2 void ResampleRowAvx2(const uint32_t* row, const ResampleTaps& taps, int count, uint32_t* out) {
   const size_t stride = size_t(taps.tapCount);
@@ -94,21 +124,10 @@ DUSK_AVX2 void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* w
   ResampleColumnsRangeScalar(rows, weights, tapCount, x, width, out);
 }
 
-bool HaveAvx2Kernels() { return __builtin_cpu_supports("avx2"); }
+}  // namespace
 
-}  // namespace page_engine
-
-#else
-
-namespace page_engine {
-
-void ResampleRowAvx2(const uint32_t* row, const ResampleTaps& taps, int count, uint32_t* out) {
-  ResampleRowScalar(row, taps, count, out);
-}
-void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out) {
-  ResampleColumnsScalar(rows, weights, tapCount, width, out);
-}
-bool HaveAvx2Kernels() { return false; }
+constinit const PixelKernels kAvx2PixelKernels{"avx2", BlendPixelsAvx2, SelectPixelsAvx2, ResampleRowAvx2,
+                                               ResampleColumnsAvx2};
 
 }  // namespace page_engine
 
