@@ -2,14 +2,18 @@
 
 #include <windows.h>
 
+#include "product.h"
 #include "config/run_config.h"
 #include "saver_host/host_services.h"
 #include "saver_host/run_path.h"
 #include "saver_host/win/command_line_win.h"
 #include "slideshow/run_saver.h"
+#include "ui/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using saver_host::RunPath;
+  // The application window's text and the error box's caption.
+  ui::Application::Instance().SetTitle(product::kTitle);
   switch (saver_host::SelectRunPath(saver_host::ParseCommandLine())) {
     case RunPath::ChangePassword:
       saver_host::ChangeSaverPassword();

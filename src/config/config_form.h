@@ -57,6 +57,10 @@ class TConfig : public ui::Form {
   bool HandleCursor(ui::Message& message);
   bool HandleActivate(ui::Message& message);
   void DrawShape(const DRAWITEMSTRUCT& item);
+  // The window size for the dialog's client area at `dpi`, and laying the dialog out for a DPI
+  // (at `suggested`'s top-left where the system names a place).
+  SIZE FrameSize(int dpi) const;
+  void ApplyDpi(int dpi, const RECT* suggested);
 
   // Keyboard (config_keyboard.cpp).
   void MoveFocus(bool forward);
@@ -66,6 +70,7 @@ class TConfig : public ui::Form {
   bool EffectListDroppedDown() const;
 
   ConfigLayout layout_;
+  int dpi_ = 96;
   HWND disabledHost_ = nullptr;  // the host window this dialog disabled, until it enables it again
   HWND focusOnDeactivate_ = nullptr;
 };

@@ -7,11 +7,7 @@
 namespace ui {
 namespace {
 
-constexpr char kApplicationWindowClass[] = "DuskmeadowApplication";
-
-LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
+const WindowClass kApplicationClass{"DuskmeadowApplication"};
 
 }  // namespace
 
@@ -21,21 +17,15 @@ Application& Application::Instance() {
 }
 
 void Application::Initialize() {
-  if (window_) return;
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = ApplicationWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = kApplicationWindowClass;
-  RegisterClassA(&windowClass);  // fails harmlessly when already registered
+  if (window_.Handle()) return;
   // Never shown: a zero-sized popup that owns the forms, as a task-bar anchor would.
-  window_.reset(CreateWindowExA(0, kApplicationWindowClass, title_.c_str(),
-                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+  window_.Create(kApplicationClass,
+                 {.caption = title_, .style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX});
 }
 
 void Application::SetTitle(std::string title) {
   title_ = std::move(title);
-  if (window_) SetWindowTextA(window_.get(), title_.c_str());
+  if (window_.Handle()) SetWindowTextA(window_.Handle(), title_.c_str());
 }
 
 bool Application::ProcessMessage() {

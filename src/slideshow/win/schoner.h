@@ -10,6 +10,7 @@
 
 #include "page_engine/web_browser.h"
 #include "slideshow/slide_cycle.h"
+#include "slideshow/win/monitor_wall.h"
 #include "slideshow/win/platform_slide_host.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -35,11 +36,14 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   // SlideHost: the window's current size.
   int WindowWidth() const override { return Width(); }
   int WindowHeight() const override { return Height(); }
+  // The windows of the further monitors change along with the slide.
+  void SlideShown(int photo) override;
 
   // For the tests: the pieces the window owns.
   page_engine::WebBrowser* Browser() const { return WebBrowser1.get(); }
   const SlideCycle* Cycle() const { return cycle_ ? &*cycle_ : nullptr; }
   const ui::Timer& SlideTimer() const { return Timer1; }
+  const MonitorWall* Wall() const { return wall_.get(); }
 
  protected:
   void CreateParams(ui::CreateParams& params) override;
@@ -54,6 +58,11 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void SaverWndProc(ui::Message& message);
   void TryToClose();
   void InstallInputWatch();
+  // Whether activation moving to `window` stays within the saver's own windows.
+  bool IsOwnWindow(HWND window) const;
+  // In saver mode every further monitor gets a window of its own.
+  void CoverFurtherMonitors();
+  void FollowMonitorLayout();
 
   void Timer1Timer();
   void LoadSettings();
@@ -62,6 +71,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   BrowserFactory makeBrowser_;
   std::unique_ptr<page_engine::WebBrowser> WebBrowser1;
   std::optional<SlideCycle> cycle_;  // made once the browser exists
+  std::unique_ptr<MonitorWall> wall_;  // saver mode: the windows of the further monitors
+  std::vector<MonitorArea> monitors_;  // the layout they were made for
   ui::Timer Timer1;
   ui::WindowProcedure FOldWndProc;
   bool stopped_ = false;

@@ -1,6 +1,6 @@
 #include "slideshow/win/web_browser_factory.h"
 
-#include "page_engine/win/web_browser_control.h"
+#include "page_engine/win/page_view.h"
 
 namespace slideshow {
 namespace {
@@ -12,7 +12,7 @@ constexpr int kInitialHeight = 150;
 }  // namespace
 
 std::unique_ptr<page_engine::WebBrowser> MakeWebBrowser1(HWND parent) {
-  return std::make_unique<page_engine::WebBrowserControl>(parent, 0, 0, kInitialWidth, kInitialHeight);
+  return std::make_unique<page_engine::PageView>(parent, 0, 0, kInitialWidth, kInitialHeight);
 }
 
 }  // namespace slideshow
