@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "config/product_about.h"
+#include "product.h"
 #include "config/run_config.h"
 #include "saver_host/host_services.h"
 #include "saver_host/run_path.h"
@@ -13,7 +13,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using saver_host::RunPath;
   // The application window's text and the error box's caption.
-  ui::Application::Instance().SetTitle(config::ProductTitle);
+  ui::Application::Instance().SetTitle(product::kTitle);
   switch (saver_host::SelectRunPath(saver_host::ParseCommandLine())) {
     case RunPath::ChangePassword:
       saver_host::ChangeSaverPassword();
@@ -25,7 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       break;
     case RunPath::ExitWithFailure:
       // The display settings started us with a switch we cannot use: nothing to show, nothing to ask.
-      return saver_host::FailedStartExitCode;
+      return saver_host::kFailedStartExitCode;
   }
   return 0;
 }

@@ -154,9 +154,9 @@ class SaverWindow : public testing::Test {
     return std::find(handled.begin() + std::ptrdiff_t(handledBeforePosting_), handled.end(), message) != handled.end();
   }
 
-  RegistrySnapshot sound_{slideshow::NavigationSoundKeyPath, ""};
-  RegistrySnapshot transitions_{slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName};
-  RegistrySnapshot effect_{settings::SettingsKeyPath, settings::EffectValueName};
+  RegistrySnapshot sound_{slideshow::kNavigationSoundKeyPath, ""};
+  RegistrySnapshot transitions_{slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName};
+  RegistrySnapshot effect_{settings::SettingsKeyPath, settings::kEffectValueName};
   std::unique_ptr<RecordingSchoner> form_;
   HWND host_ = nullptr;
   bool endedBeforePosting_ = false;

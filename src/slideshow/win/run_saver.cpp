@@ -17,7 +17,7 @@ int RunSaver() {
   using saver_host::RunMode;
   // A preview needs a window to live in; without one there is nothing to show and nothing to change.
   if (RunMode == saver_host::rmPreview && !IsWindow(saver_host::HostWindowHandle())) {
-    return saver_host::FailedStartExitCode;
+    return saver_host::kFailedStartExitCode;
   }
   if (RunMode == saver_host::rmSaver) {
     saver_host::SetSaverRunning(true);
@@ -35,7 +35,7 @@ int RunSaver() {
       saver_host::SetSaverRunning(false);
       application.ShowException(error);
     }
-    return saver_host::FailedStartExitCode;
+    return saver_host::kFailedStartExitCode;
   }
   form.ShowModal();
   // The run is over once the modal show has ended: the window is not shown again.
