@@ -89,16 +89,7 @@ GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
 
 
-class LayoutTest(harness.WineTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.settings = cs.settings_cleared()
-        cls.settings.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.settings.__exit__(None, None, None)
-
+class LayoutTest(cs.SettingsClearedTestCase):
     def setUp(self):
         super().setUp()
         self.saver = self.start_saver()

@@ -7,12 +7,8 @@ import harness
 WIPE_LEFT = 7
 
 
-class SettingsTest(harness.WineTestCase):
-    def setUp(self):
-        super().setUp()
-        self.settings = cs.settings_cleared()
-        self.settings.__enter__()
-        self.addCleanup(self.settings.__exit__, None, None, None)
+class SettingsTest(cs.SettingsClearedTestCase):
+    clear_each_test = True
 
     def open_dialog(self, condition=lambda d: d.caption == cs.TITLE):
         self.saver = self.start_saver()
@@ -95,12 +91,11 @@ class SettingsTest(harness.WineTestCase):
         self.assertFalse(harness.reg_key_exists(cs.SETTINGS_KEY))
 
 
-class KeyboardTest(harness.WineTestCase):
+class KeyboardTest(cs.SettingsClearedTestCase):
+    clear_each_test = True
+
     def setUp(self):
         super().setUp()
-        self.settings = cs.settings_cleared()
-        self.settings.__enter__()
-        self.addCleanup(self.settings.__exit__, None, None, None)
         self.saver = self.start_saver()
         self.dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE and d.focus() == "PageControl1")
 

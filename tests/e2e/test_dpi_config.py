@@ -22,16 +22,7 @@ def scaled_place(place, dpi):
             scaled(top + height, dpi) - scaled(top, dpi)]
 
 
-class DialogAt144Dpi(harness.WineTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.settings = cs.settings_cleared()
-        cls.settings.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.settings.__exit__(None, None, None)
-
+class DialogAt144Dpi(cs.SettingsClearedTestCase):
     def setUp(self):
         super().setUp()
         if os.environ.get("DUSK_DPI") != "144":

@@ -77,7 +77,9 @@ struct SaverRun {
   bool showedWindow = false;
 };
 
-// Starts the .scr with the given arguments and watches it until it ends or the time is up.
+// Starts the .scr with the given arguments and watches it until it ends, shows a window (which a
+// refused start never should: the run is then ended at once) or, hung without one, a minute has gone.
+// The minute is only a hang guard: a loaded machine may take many seconds to start a program.
 SaverRun RunSaverWith(const std::string& arguments) {
   const std::string saver = SaverPath();
   std::string commandLine = "\"" + saver + "\" " + arguments;
@@ -93,12 +95,12 @@ SaverRun RunSaverWith(const std::string& arguments) {
     return run;
   }
   const ProcessHandles process(info);
-  const ULONGLONG deadline = GetTickCount64() + 10000;
+  const ULONGLONG deadline = GetTickCount64() + 60000;
   while (WaitForSingleObject(process.process(), 10) == WAIT_TIMEOUT) {
     VisibleWindowSearch search{process.id(), false};
     EnumWindows(NoteVisibleWindow, reinterpret_cast<LPARAM>(&search));
     run.showedWindow = run.showedWindow || search.found;
-    if (GetTickCount64() > deadline) {
+    if (run.showedWindow || GetTickCount64() > deadline) {
       TerminateProcess(process.process(), 99);
       WaitForSingleObject(process.process(), 5000);
       return run;
@@ -113,9 +115,9 @@ class CommandLineRefusedStart : public testing::TestWithParam<const char*> {};
 
 TEST_P(CommandLineRefusedStart, EndsWithFailureCodeShowingNothing) {
   const SaverRun run = RunSaverWith(GetParam());
-  ASSERT_TRUE(run.ended) << "still running after 10 s (a window or an error report waiting?)";
+  EXPECT_FALSE(run.showedWindow) << "a refused start shows nothing";
+  ASSERT_TRUE(run.ended) << "still running after a minute without a window";
   EXPECT_EQ(run.exitCode, static_cast<DWORD>(kFailedStartExitCode));
-  EXPECT_FALSE(run.showedWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineRefusedStart, testing::Values("/p", "/a xyz", "/", "/l:12x", "\"- -/\""));

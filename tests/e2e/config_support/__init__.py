@@ -159,6 +159,29 @@ def settings_cleared():
         yield
 
 
+class SettingsClearedTestCase(harness.WineTestCase):
+    """Runs with no stored settings and puts back what was there: once for the whole class (the
+    tests only read them), or around each test when `clear_each_test` is set (the tests store)."""
+
+    clear_each_test = False
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if not cls.clear_each_test:
+            _enter(settings_cleared(), cls.addClassCleanup)
+
+    def setUp(self):
+        super().setUp()
+        if self.clear_each_test:
+            _enter(settings_cleared(), self.addCleanup)
+
+
+def _enter(context, add_cleanup):
+    context.__enter__()
+    add_cleanup(context.__exit__, None, None, None)
+
+
 # ---------------------------------------------------------------- pictures
 
 def region(shot, rect):
