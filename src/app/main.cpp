@@ -7,9 +7,12 @@
 #include "saver_host/run_path.h"
 #include "saver_host/win/command_line_win.h"
 #include "slideshow/run_saver.h"
+#include "slideshow/win/run_record_store.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using saver_host::RunPath;
+  // Whatever this start is for, a run that was killed has left the user's settings changed.
+  slideshow::RepairAbandonedRuns();
   switch (saver_host::SelectRunPath(saver_host::ParseCommandLine())) {
     case RunPath::ChangePassword:
       saver_host::ChangeSaverPassword();

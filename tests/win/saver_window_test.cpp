@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "saver_host/win/host_window.h"
 #include "saver_support/registry_snapshot.h"
 #include "settings/settings_key.h"
+#include "slideshow/run_record.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/schoner.h"
 #include "ui/application.h"
@@ -251,6 +254,49 @@ INSTANTIATE_TEST_SUITE_P(Commands, SystemCommand,
                                          SystemCommandCase{"minimise_with_low_bits", SC_MINIMIZE | 0x000F, false},
                                          SystemCommandCase{"maximise", SC_MAXIMIZE, true}),
                          [](const testing::TestParamInfo<SystemCommandCase>& info) { return info.param.name; });
+
+TEST_F(SaverWindow, WithoutAPageViewMouseTravelStillCountsFromWhereTheCursorWas) {
+  POINT cursor{};
+  ASSERT_TRUE(GetCursorPos(&cursor));
+  ASSERT_TRUE(cursor.x > saver_host::MouseThreshold || cursor.y > saver_host::MouseThreshold)
+      << "from the corner no fault would show";
+  saver_host::MouseOrigin = {0, 0};
+  saver_host::RunMode = saver_host::rmSaver;
+  form_ = std::make_unique<TSchoner>([](HWND) -> std::unique_ptr<page_engine::WebBrowser> {
+    throw std::runtime_error("no page view");
+  });
+  ui::Application::Instance().SetMainForm(form_.get());
+  form_->Create();
+  // The mouse has not moved: its message (Wine sends one unprompted) is no input.
+  const bool ended = ShowWith({{WM_MOUSEMOVE, 0, 0}});
+  if (EndedBeforePosting()) GTEST_SKIP() << "the run ended on a real focus change before the test's message";
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(saver_host::MouseOrigin.x, cursor.x);
+  EXPECT_EQ(saver_host::MouseOrigin.y, cursor.y);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_.front(), "no page view");
+  errors_.clear();
+}
+
+// Before the window changes anything, and before each temporary file gets its name, the run's record
+// says what the next start would have to undo; a normal end removes it.
+TEST_F(SaverWindow, TheRunRecordIsWrittenAheadOfEveryChangeAndRemovedAtTheEnd) {
+  WriteRaw(slideshow::NavigationSoundKeyPath, "", StringValue("C:\\Media\\click.wav"));
+  WriteRaw(slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName, DwordValue(0));
+  UsePreviewHost(200, 150);  // a preview: no focus change of the X server ends it early
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  const std::string name = form.RunRecordOfThisRun().ValueName();
+  auto stored = [&] { return ReadRaw(settings::SettingsKeyPath, name); };
+  ASSERT_TRUE(stored());
+  EXPECT_EQ(*stored(), StringValue(slideshow::FormatRunRecord({true, true, "", ""})));
+  std::optional<RawValue> during;
+  ShowWith({}, [&] { during = stored(); });
+  ASSERT_TRUE(form.Cycle());
+  ASSERT_TRUE(during);
+  EXPECT_EQ(*during, StringValue(slideshow::FormatRunRecord({true, true, form.Cycle()->FHtmlFile, form.Cycle()->FJpgFile})));
+  form.StopSaver();
+  EXPECT_FALSE(stored());
+}
 
 TEST_F(SaverWindow, PreviewEndsWhenTheHostDestroysItsWindow) {
   UsePreviewHost(200, 150);

@@ -11,6 +11,7 @@
 #include "page_engine/web_browser.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/win/platform_slide_host.h"
+#include "slideshow/win/run_record_store.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -36,10 +37,14 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   int WindowWidth() const override { return Width(); }
   int WindowHeight() const override { return Height(); }
 
+  // SlideHost: every temporary name is written into the run record before a file gets it.
+  std::string MakeTempFileName(const std::string& extension) override;
+
   // For the tests: the pieces the window owns.
   page_engine::WebBrowser* Browser() const { return WebBrowser1.get(); }
   const SlideCycle* Cycle() const { return cycle_ ? &*cycle_ : nullptr; }
   const ui::Timer& SlideTimer() const { return Timer1; }
+  const RunRecordKeeper& RunRecordOfThisRun() const { return runRecord_; }
 
  protected:
   void CreateParams(ui::CreateParams& params) override;
@@ -58,12 +63,16 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void Timer1Timer();
   void LoadSettings();
   void PlaceBrowser();
+  // Stores the record; a failure is reported once and the run goes on without it.
+  void KeepRunRecord(const RunRecord& record);
 
   BrowserFactory makeBrowser_;
   std::unique_ptr<page_engine::WebBrowser> WebBrowser1;
   std::optional<SlideCycle> cycle_;  // made once the browser exists
   ui::Timer Timer1;
   ui::WindowProcedure FOldWndProc;
+  RunRecordKeeper runRecord_;
+  bool runRecordFailed_ = false;
   bool stopped_ = false;
 };
 

@@ -24,4 +24,10 @@ std::string MakeTempFileName(const std::string& extension) {
   return path + extension;
 }
 
+void DeleteTemporaryFile(const std::string& path) {
+  if (path.empty()) return;
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+}
+
 }  // namespace slideshow

@@ -8,4 +8,8 @@ namespace slideshow {
 // Throws ui::UiError when the platform gives no temporary directory or name.
 std::string MakeTempFileName(const std::string& extension);
 
+// Deletes the file, read-only or not; a file that is already gone (or an empty path) is no failure,
+// and a file that cannot be deleted is left where it is.
+void DeleteTemporaryFile(const std::string& path);
+
 }  // namespace slideshow
