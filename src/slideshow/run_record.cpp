@@ -1,5 +1,6 @@
 #include "slideshow/run_record.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace slideshow {
@@ -31,6 +32,14 @@ bool IsShowTemporaryFile(std::string_view path, std::string_view extension) {
   const bool onDrive = path.size() > 3 && path[1] == ':' && path[2] == '\\';
   const bool onServer = path.size() > 2 && path[0] == '\\' && path[1] == '\\';
   if (!onDrive && !onServer) return false;
+  if (path.find('/') != std::string_view::npos) return false;
+  // No step of dots ("..", "."): the path names the file it spells, not one somewhere else.
+  for (size_t start = 2; start < path.size();) {
+    const size_t end = std::min(path.find('\\', start), path.size());
+    const std::string_view step = path.substr(start, end - start);
+    if (!step.empty() && step.find_first_not_of(". ") == std::string_view::npos) return false;
+    start = end + 1;
+  }
   const std::string_view name = path.substr(path.rfind('\\') + 1);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || !EqualsIgnoringCase(name.substr(dot + 1), extension)) return false;

@@ -26,8 +26,9 @@ inline constexpr char RunRecordValuePrefix[] = "Run ";
 // always, each file once it is named.
 std::string FormatRunRecord(const RunRecord& record);
 // Nothing for text that FormatRunRecord does not write: a missing, repeated or unknown field, a
-// flag other than 0 or 1, or a file that is not an absolute path to one of the show's temporary
-// files (ins<hex digits>.htm, ins<hex digits>.jpg), so a damaged record never names another file.
+// flag other than 0 or 1, or a file that is not a plain absolute path (backslashes, no "." or ".."
+// steps) to one of the show's temporary files (ins<hex digits>.htm, ins<hex digits>.jpg), so a
+// damaged record never names another file.
 std::optional<RunRecord> ParseRunRecord(std::string_view text);
 
 // A run's identity: its process number and its start time, "00000ABC-01DB2F3C4D5E6F70".

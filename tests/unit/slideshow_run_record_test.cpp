@@ -55,6 +55,9 @@ TEST(RunRecord, DamagedTextIsRefused) {
       "TransitionsWereOff=1\nSoundMuted=1\nHtmlFile=C:\\x\\ins12G4.htm",
       "TransitionsWereOff=1\nSoundMuted=1\nHtmlFile=C:\\x\\ins1A2B.htm\t",
       "TransitionsWereOff=1\nSoundMuted=1\nJpgFile=C:\\x\\ins1A2B.jpg.lnk",
+      "TransitionsWereOff=1\nSoundMuted=1\nJpgFile=C:\\x\\..\\ins1A2B.jpg",
+      "TransitionsWereOff=1\nSoundMuted=1\nJpgFile=C:\\x\\. \\ins1A2B.jpg",
+      "TransitionsWereOff=1\nSoundMuted=1\nJpgFile=C:\\x/ins1A2B.jpg",
       "TransitionsWereOff=1\nSoundMuted=1\nJpgFile=",
       std::string("TransitionsWereOff=1\nSoundMuted=1") + '\0' + files,
   };
