@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "page_engine/compositor.h"
-#include "page_engine/compositor_blend.h"
+#include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_patterns.h"
 
 namespace {
@@ -64,32 +64,16 @@ void Fade(benchmark::State& state, Size size) {
   }
 }
 
-void FadeKernel(benchmark::State& state, page_engine::BlendKernel kernel, Size size) {
-  if (!page_engine::BlendKernelSupported(kernel)) {
-    state.SkipWithError("kernel not supported by this processor");
-    return;
-  }
+void FadeKernel(benchmark::State& state, const page_engine::PixelKernels* kernels, Size size) {
   const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
   Frame out = RandomFrame(size, 3);
   int64_t i = 0;
   for (auto _ : state) {
-    page_engine::BlendPixels(kernel, from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(),
-                             page_engine::BlendWeight(ProgressAt(i++)));
+    kernels->blend(from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(),
+                   page_engine::BlendWeight(ProgressAt(i++)));
     benchmark::DoNotOptimize(out.pixels.data());
     benchmark::ClobberMemory();
   }
-}
-
-const char* KernelName(page_engine::BlendKernel kernel) {
-  switch (kernel) {
-    case page_engine::BlendKernel::Scalar:
-      return "scalar";
-    case page_engine::BlendKernel::Sse2:
-      return "sse2";
-    case page_engine::BlendKernel::Avx2:
-      return "avx2";
-  }
-  return "?";
 }
 
 void RegisterAll() {
@@ -102,10 +86,10 @@ void RegisterAll() {
       benchmark::RegisterBenchmark(name.c_str(), Reveal, n, size)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark(("fade/" + size.Name()).c_str(), Fade, size)->Unit(benchmark::kMillisecond);
-    for (page_engine::BlendKernel kernel :
-         {page_engine::BlendKernel::Scalar, page_engine::BlendKernel::Sse2, page_engine::BlendKernel::Avx2}) {
-      benchmark::RegisterBenchmark((std::string("fade kernel ") + KernelName(kernel) + "/" + size.Name()).c_str(),
-                                   FadeKernel, kernel, size)
+    // Every table this processor runs.
+    for (const page_engine::PixelKernels* kernels : page_engine::SupportedPixelKernels()) {
+      benchmark::RegisterBenchmark((std::string("fade kernel ") + kernels->name + "/" + size.Name()).c_str(),
+                                   FadeKernel, kernels, size)
           ->Unit(benchmark::kMillisecond);
     }
   }

@@ -4,13 +4,13 @@
 
 #include <optional>
 
+#include "config/jpeg_bitmap.h"
 #include "resource_ids.h"
 #include "saver_host/win/host_window.h"
 #include "settings/settings_key.h"
 #include "settings/transition_catalogue.h"
 #include "settings/win/settings_store.h"
 #include "ui/application.h"
-#include "ui/jpeg_bitmap.h"
 #include "ui/registry.h"
 #include "ui/resource_stream.h"
 
@@ -97,7 +97,7 @@ void TConfig::CreateParams(ui::CreateParams& params) {
 void TConfig::FormCreate() {
   // The program's icon on the dialog's task-bar button and in Alt+Tab, for both windows that can show there.
   for (HWND window : {Handle(), ui::Application::Instance().Handle()}) SetProgramIcon(window);
-  layout_.SetPicture(ControlId::Image1, ui::DecodeJpegToBitmap(ui::ResourceBytes(InfoPictureResource)), true);
+  layout_.SetPicture(ControlId::Image1, DecodeJpegToBitmap(ui::ResourceBytes(InfoPictureResource)), true);
   LoadSettings();
   SetWindowTextA(Handle(), ui::Application::Instance().Title().c_str());
 }

@@ -3,11 +3,11 @@
 #include <commctrl.h>
 
 #include "config/about_text.h"
+#include "config/jpeg_bitmap.h"
 #include "resource_ids.h"
 #include "settings/transition_catalogue.h"
 #include "ui/application.h"
 #include "ui/font.h"
-#include "ui/jpeg_bitmap.h"
 #include "ui/resource_stream.h"
 #include "ui/ui_error.h"
 
@@ -241,7 +241,7 @@ void ConfigLayout::LoadStoredPictures() {
     try {
       ui::UniqueBitmap picture;
       if (stored.isJpeg) {
-        picture = ui::DecodeJpegToBitmap(ui::ResourceBytes(stored.resource));
+        picture = DecodeJpegToBitmap(ui::ResourceBytes(stored.resource));
       } else {
         picture = ui::UniqueBitmap(static_cast<HBITMAP>(
             LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(stored.resource), IMAGE_BITMAP, 0, 0, 0)));

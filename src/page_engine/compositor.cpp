@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "page_engine/compositor_blend.h"
+#include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_patterns.h"
 
 namespace page_engine {
@@ -43,8 +43,7 @@ void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, ui
 
 void ComposeBlend(const Frame& from, const Frame& to, double p, Frame& out) {
   PrepareOutput(from, to, out);
-  BlendPixels(BestBlendKernel(), from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(),
-              BlendWeight(p));
+  BestPixelKernels().blend(from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(), BlendWeight(p));
 }
 
 }  // namespace page_engine

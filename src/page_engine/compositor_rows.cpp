@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace page_engine {
 
@@ -43,19 +40,6 @@ void ComposeRowRun(const uint32_t* outside, const uint32_t* inside, uint32_t* ou
   std::memcpy(out, outside, size_t(begin) * 4);
   std::memcpy(out + begin, inside + begin, size_t(end - begin) * 4);
   std::memcpy(out + end, outside + end, size_t(width - end) * 4);
-}
-
-void SelectRow(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width) {
-  int x = 0;
-#if defined(__SSE2__)
-  for (; x + 4 <= width; x += 4) {
-    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(oldRow + x));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(newRow + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_and_si128(m, b), _mm_andnot_si128(m, a)));
-  }
-#endif
-  for (; x < width; ++x) out[x] = (newRow[x] & mask[x]) | (oldRow[x] & ~mask[x]);
 }
 
 void ComposeByColumns(const Frame& from, const Frame& to, const std::vector<uint8_t>& columnShowsNew, Frame& out) {

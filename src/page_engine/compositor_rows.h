@@ -1,6 +1,6 @@
 #pragma once
-// Row building blocks of the reveal patterns: whole rows and spans copied with memcpy, and a
-// per-pixel select for the patterns whose new pixels do not form spans.
+// Row building blocks of the reveal patterns: whole rows and spans copied with memcpy (the
+// patterns whose new pixels do not form spans use the select kernel of pixel_kernels.h).
 #include <cstdint>
 #include <vector>
 
@@ -28,9 +28,6 @@ class RowSpans {
 
 // One row made of `inside` over [begin, end) (clamped to the row) and `outside` elsewhere.
 void ComposeRowRun(const uint32_t* outside, const uint32_t* inside, uint32_t* out, int width, int begin, int end);
-
-// out[x] = (newRow[x] & mask[x]) | (oldRow[x] & ~mask[x]); a mask entry is 0 or 0xFFFFFFFF.
-void SelectRow(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width);
 
 // Whole frames whose new part is the same in every row (`columnShowsNew`, one entry a column) or
 // made of whole rows (`rowShowsNew`, one entry a row). `out` is sized like `from`.

@@ -2,26 +2,16 @@
 
 #include <array>
 
+#include "page_engine/page_characters.h"
+
 namespace page_engine {
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // Elements whose content the browser reads as text up to their end tag.
 constexpr std::array<std::string_view, 9> kRawTextElements = {
     "script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"};
 
 }  // namespace
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 const HtmlAttribute* HtmlStartTag::Find(std::string_view attributeName) const {
   for (const HtmlAttribute& attribute : attributes) {
@@ -89,12 +79,12 @@ bool HtmlScanner::ReadStartTag(HtmlStartTag& tag) {
   const size_t size = html_.size();
   size_t p = pos_;
   const size_t nameStart = p;
-  while (p < size && !IsSpace(html_[p]) && html_[p] != '/' && html_[p] != '>') ++p;
+  while (p < size && !IsHtmlSpace(html_[p]) && html_[p] != '/' && html_[p] != '>') ++p;
   tag.name = html_.substr(nameStart, p - nameStart);
   tag.attributes.clear();
 
   for (;;) {
-    while (p < size && (IsSpace(html_[p]) || html_[p] == '/')) ++p;
+    while (p < size && (IsHtmlSpace(html_[p]) || html_[p] == '/')) ++p;
     if (p >= size) return false;
     if (html_[p] == '>') {
       pos_ = p + 1;
@@ -102,13 +92,13 @@ bool HtmlScanner::ReadStartTag(HtmlStartTag& tag) {
     }
     // Attribute name; a leading '=' belongs to it, as in the browser's tokeniser.
     const size_t attributeStart = p++;
-    while (p < size && !IsSpace(html_[p]) && html_[p] != '/' && html_[p] != '>' && html_[p] != '=') ++p;
+    while (p < size && !IsHtmlSpace(html_[p]) && html_[p] != '/' && html_[p] != '>' && html_[p] != '=') ++p;
     HtmlAttribute attribute{html_.substr(attributeStart, p - attributeStart), {}};
     size_t q = p;
-    while (q < size && IsSpace(html_[q])) ++q;
+    while (q < size && IsHtmlSpace(html_[q])) ++q;
     if (q < size && html_[q] == '=') {
       ++q;
-      while (q < size && IsSpace(html_[q])) ++q;
+      while (q < size && IsHtmlSpace(html_[q])) ++q;
       if (q >= size) return false;
       if (html_[q] == '"' || html_[q] == '\'') {
         const size_t close = html_.find(html_[q], q + 1);
@@ -117,7 +107,7 @@ bool HtmlScanner::ReadStartTag(HtmlStartTag& tag) {
         p = close + 1;
       } else {
         const size_t valueStart = q;
-        while (q < size && !IsSpace(html_[q]) && html_[q] != '>') ++q;
+        while (q < size && !IsHtmlSpace(html_[q]) && html_[q] != '>') ++q;
         attribute.value = html_.substr(valueStart, q - valueStart);
         p = q;
       }
@@ -136,7 +126,7 @@ bool HtmlScanner::SkipRawText(std::string_view elementName) {
     }
     const size_t after = close + 2 + elementName.size();
     if (after <= html_.size() && EqualsIgnoreCase(html_.substr(close + 2, elementName.size()), elementName) &&
-        (after == html_.size() || IsSpace(html_[after]) || html_[after] == '/' || html_[after] == '>')) {
+        (after == html_.size() || IsHtmlSpace(html_[after]) || html_[after] == '/' || html_[after] == '>')) {
       pos_ = close;
       return true;
     }
@@ -172,9 +162,7 @@ std::string DecodeCharacterReferences(std::string_view raw) {
       const std::string_view digits = body.substr(hex ? 2 : 1);
       int value = digits.empty() ? -1 : 0;
       for (char d : digits) {
-        int digit = -1;
-        if (d >= '0' && d <= '9') digit = d - '0';
-        else if (hex && LowerAscii(d) >= 'a' && LowerAscii(d) <= 'f') digit = LowerAscii(d) - 'a' + 10;
+        const int digit = hex ? HexDigitValue(d) : IsAsciiDigit(d) ? d - '0' : -1;
         if (digit < 0 || value > 0xFFFF) {
           value = -1;
           break;

@@ -42,8 +42,6 @@ class HtmlScanner {
   size_t pos_ = 0;
 };
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
 // Decodes the character references a browser would in an attribute value: the named ones
 // amp, lt, gt, quot, apos and numeric ones below 256 (the page text is 8-bit). Anything
 // else stays as written.

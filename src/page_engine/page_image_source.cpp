@@ -3,49 +3,33 @@
 #include <algorithm>
 #include <array>
 
-#include "page_engine/page_html_scanner.h"
+#include "page_engine/page_characters.h"
 
 namespace page_engine {
 namespace {
 
 constexpr size_t kMaxPathLength = 32767;  // the longest path Windows accepts at all
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-bool IsUrlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsUrlSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsUrlSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The scheme of a URL ("http" in "http://x"), empty when there is none. One letter before the
 // colon is a drive letter, as the browser reads "C:\x".
 std::string_view Scheme(std::string_view s) {
-  if (s.empty() || !IsLetter(s[0])) return {};
+  if (s.empty() || !IsAsciiLetter(s[0])) return {};
   size_t i = 1;
-  while (i < s.size() && (IsLetter(s[i]) || IsDigit(s[i]) || s[i] == '+' || s[i] == '-' || s[i] == '.')) ++i;
+  while (i < s.size() && (IsAsciiLetter(s[i]) || IsAsciiDigit(s[i]) || s[i] == '+' || s[i] == '-' || s[i] == '.')) ++i;
   if (i < 2 || i >= s.size() || s[i] != ':') return {};
   return s.substr(0, i);
 }
 
-bool HasDrive(std::string_view p) { return p.size() >= 2 && IsLetter(p[0]) && (p[1] == ':' || p[1] == '|'); }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+bool HasDrive(std::string_view p) { return p.size() >= 2 && IsAsciiLetter(p[0]) && (p[1] == ':' || p[1] == '|'); }
 
 std::string PercentDecode(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out.push_back(char(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+    if (s[i] == '%' && i + 2 < s.size() && HexDigitValue(s[i + 1]) >= 0 && HexDigitValue(s[i + 2]) >= 0) {
+      out.push_back(char(HexDigitValue(s[i + 1]) * 16 + HexDigitValue(s[i + 2])));
       i += 2;
     } else {
       out.push_back(s[i]);
@@ -67,7 +51,7 @@ bool IsDeviceName(std::string_view component) {
     return false;
   }
   const std::string_view number = stem.substr(3);
-  if (number.size() == 1 && IsDigit(number[0]) && number[0] != '0') return true;
+  if (number.size() == 1 && IsAsciiDigit(number[0]) && number[0] != '0') return true;
   // Windows also takes the superscript digits one to three (U+00B9, U+00B2, U+00B3) as device
   // numbers. Refused as the byte of the Western ANSI code page and in UTF-8 alike: in another code
   // page the byte may be a letter, but no name the show writes ends like that.
@@ -90,14 +74,8 @@ bool ContainsDeviceName(std::string_view path) {
   return false;
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (FoldAscii(s[i]) != FoldAscii(prefix[i])) return false;
-  }
-  return true;
+  return s.size() >= prefix.size() && EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
 }
 
 // A path that starts with two separators names a server ("\\server\share") or uses the
@@ -134,7 +112,7 @@ std::optional<std::string> CheckedLocalPath(std::string path, std::string_view o
   for (char c : path) {
     if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
   }
-  if (IsUrlSpace(path.front()) || IsUrlSpace(path.back())) return std::nullopt;
+  if (IsHtmlSpace(path.front()) || IsHtmlSpace(path.back())) return std::nullopt;
   if (path.size() > 1 && IsSeparator(path[0]) && IsSeparator(path[1])) {
     if (!LiesInOwnFilesFolder(path, ownFilesFolder)) return std::nullopt;  // the network or a device
     return path;
@@ -182,7 +160,7 @@ std::optional<std::string> PathFromFileUrl(std::string_view rest) {
 }  // namespace
 
 std::optional<std::string> LocalImagePath(std::string_view src, std::string_view ownFilesFolder) {
-  src = Trim(src);
+  src = TrimHtmlSpaces(src);
   if (src.size() > 3 * kMaxPathLength) return std::nullopt;
   const std::string_view scheme = Scheme(src);
   if (scheme.empty()) return CheckedLocalPath(std::string(src), ownFilesFolder);

@@ -6,24 +6,16 @@
 #include <cmath>
 #include <limits>
 
+#include "page_engine/page_characters.h"
 #include "page_engine/page_html_scanner.h"
 #include "page_engine/page_image_source.h"
 
 namespace page_engine {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::string_view TrimSpacesAndQuotes(std::string_view s) {
   for (;;) {
-    s = Trim(s);
+    s = TrimHtmlSpaces(s);
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
       s = s.substr(1, s.size() - 2);
     } else {
@@ -40,7 +32,7 @@ std::optional<double> ParseDecimal(std::string_view text) {
   const std::string_view number = text.substr(i);
   bool sawDigit = false, sawPoint = false;
   for (char c : number) {
-    if (IsDigit(c)) sawDigit = true;
+    if (IsAsciiDigit(c)) sawDigit = true;
     else if (c == '.' && !sawPoint) sawPoint = true;
     else return std::nullopt;
   }
@@ -60,7 +52,7 @@ std::optional<int> ParseInteger(std::string_view text) {
   if (i >= text.size()) return std::nullopt;
   long long value = 0;
   for (; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return std::nullopt;
+    if (!IsAsciiDigit(text[i])) return std::nullopt;
     if (value <= INT_MAX) value = value * 10 + (text[i] - '0');  // saturates below
   }
   if (negative) return value > -(long long)INT_MIN ? INT_MIN : int(-value);
@@ -88,7 +80,7 @@ ExitTransition ParseExitTransition(std::string_view content) {
     const size_t comma = parameters.find(',');
     const std::string_view parameter = parameters.substr(0, comma);
     parameters = comma == std::string_view::npos ? std::string_view{} : parameters.substr(comma + 1);
-    if (Trim(parameter).empty()) continue;
+    if (TrimHtmlSpaces(parameter).empty()) continue;
     const size_t equals = parameter.find('=');
     if (equals == std::string_view::npos) continue;  // not a parameter: ignored like any unknown one
     const std::string_view name = TrimSpacesAndQuotes(parameter.substr(0, equals));
@@ -110,7 +102,7 @@ ExitTransition ParseExitTransition(std::string_view content) {
 }
 
 std::optional<uint32_t> ParseHtmlColour(std::string_view value) {
-  value = Trim(value);
+  value = TrimHtmlSpaces(value);
   struct Named {
     std::string_view name;
     uint32_t colour;
@@ -129,21 +121,18 @@ std::optional<uint32_t> ParseHtmlColour(std::string_view value) {
   if (digits.size() != 6 && !(hash && digits.size() == 3)) return std::nullopt;
   uint32_t colour = 0;
   for (char c : digits) {
-    int digit;
-    if (IsDigit(c)) digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return std::nullopt;
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return std::nullopt;
     colour = colour * (digits.size() == 3 ? 256 : 16) + uint32_t(digit * (digits.size() == 3 ? 17 : 1));
   }
   return colour;
 }
 
 std::optional<int> ParsePixelLength(std::string_view value) {
-  value = Trim(value);
+  value = TrimHtmlSpaces(value);
   size_t i = 0;
   long long number = 0;
-  while (i < value.size() && IsDigit(value[i])) {
+  while (i < value.size() && IsAsciiDigit(value[i])) {
     if (number <= kMaxPageLength) number = number * 10 + (value[i] - '0');
     ++i;
   }
@@ -152,7 +141,7 @@ std::optional<int> ParsePixelLength(std::string_view value) {
   size_t j = i;
   if (j < value.size() && value[j] == '.') {
     ++j;
-    while (j < value.size() && IsDigit(value[j])) ++j;
+    while (j < value.size() && IsAsciiDigit(value[j])) ++j;
   }
   if (j < value.size() && value[j] == '%') return std::nullopt;
   return number > kMaxPageLength ? kMaxPageLength : int(number);
@@ -170,7 +159,7 @@ ParsedPage ParsePage(std::string_view html, std::string_view ownFilesFolder) {
   };
   auto isFull = [&](std::string_view name) {
     const auto value = attribute(name);
-    return value && Trim(*value) == "100%";
+    return value && TrimHtmlSpaces(*value) == "100%";
   };
   auto length = [&](std::string_view name) -> std::optional<int> {
     const auto value = attribute(name);
@@ -180,7 +169,7 @@ ParsedPage ParsePage(std::string_view html, std::string_view ownFilesFolder) {
   while (scanner.Next(tag)) {
     if (EqualsIgnoreCase(tag.name, "meta") && !sawExit) {
       const auto equiv = attribute("http-equiv");
-      if (!equiv || !EqualsIgnoreCase(Trim(*equiv), "Page-Exit")) continue;
+      if (!equiv || !EqualsIgnoreCase(TrimHtmlSpaces(*equiv), "Page-Exit")) continue;
       sawExit = true;
       if (const auto content = attribute("content")) page.exit = ParseExitTransition(*content);
     } else if (EqualsIgnoreCase(tag.name, "body") && !sawBody) {

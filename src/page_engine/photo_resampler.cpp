@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "page_engine/photo_resample_kernels.h"
+#include "page_engine/pixel_kernels.h"
 
 namespace page_engine {
 namespace {
@@ -99,7 +99,7 @@ class MemoryRowSource : public PhotoRowSource {
 };
 
 bool Resample(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, TargetRegion region,
-              const PixelSink& sink, ResampleKernels kernels) {
+              const PixelSink& sink, const PixelKernels& kernels) {
   if (sourceSize.width <= 0 || sourceSize.height <= 0) return false;
   if (target.width > kMaxTargetSide || target.height > kMaxTargetSide) return false;
   if (region.width <= 0 || region.height <= 0 || region.left < 0 || region.top < 0 ||
@@ -107,16 +107,6 @@ bool Resample(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, T
     return false;
   }
   if (sink.width != region.width || sink.height != region.height) return false;
-
-  auto resampleRow = ResampleRowScalar;
-  auto resampleColumns = ResampleColumnsScalar;
-  if (kernels == ResampleKernels::Best && HaveAvx2Kernels()) {
-    resampleRow = ResampleRowAvx2;
-    resampleColumns = ResampleColumnsAvx2;
-  } else if (kernels != ResampleKernels::Scalar && HaveSse2Kernels()) {
-    resampleRow = ResampleRowSse2;
-    resampleColumns = ResampleColumnsSse2;
-  }
 
   const AxisTaps horizontal = BuildTaps(sourceSize.width, target.width, region.left, region.width);
   const AxisTaps vertical = BuildTaps(sourceSize.height, target.height, region.top, region.height);
@@ -143,15 +133,15 @@ bool Resample(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, T
       if (!source.NextRow(row.data())) return false;
       ++nextSourceRow;
       std::fill(row.begin() + sourceSize.width, row.end(), row[size_t(sourceSize.width) - 1]);
-      resampleRow(row.data(), horizontal.View(), region.width, ring.data() + slot * size_t(region.width));
+      kernels.resampleRow(row.data(), horizontal.View(), region.width, ring.data() + slot * size_t(region.width));
       slotRow[slot] = r;
     }
     for (int t = 0; t < vertical.tapCount; ++t) {
       const int r = std::min(start + t, sourceSize.height - 1);  // past the edge: weight 0
       pointers[size_t(t)] = ring.data() + size_t(r % ringRows) * size_t(region.width);
     }
-    resampleColumns(pointers.data(), vertical.weights.data() + size_t(y) * size_t(vertical.tapCount), vertical.tapCount,
-                    region.width, sink.Row(y));
+    kernels.resampleColumns(pointers.data(), vertical.weights.data() + size_t(y) * size_t(vertical.tapCount),
+                            vertical.tapCount, region.width, sink.Row(y));
   }
   return true;
 }
@@ -159,7 +149,7 @@ bool Resample(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, T
 }  // namespace
 
 bool ResamplePhotoRows(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, TargetRegion region,
-                       const PixelSink& sink, ResampleKernels kernels) {
+                       const PixelSink& sink, const PixelKernels& kernels) {
   try {
     return Resample(source, sourceSize, target, region, sink, kernels);
   } catch (const std::bad_alloc&) {
@@ -168,7 +158,7 @@ bool ResamplePhotoRows(PhotoRowSource& source, PhotoSize sourceSize, TargetSize 
 }
 
 bool ResamplePhotoRegion(const uint32_t* source, PhotoSize sourceSize, size_t sourceStride, TargetSize target,
-                         TargetRegion region, const PixelSink& sink, ResampleKernels kernels) {
+                         TargetRegion region, const PixelSink& sink, const PixelKernels& kernels) {
   MemoryRowSource rows(source, sourceSize, sourceStride);
   return ResamplePhotoRows(rows, sourceSize, target, region, sink, kernels);
 }

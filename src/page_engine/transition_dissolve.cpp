@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "page_engine/compositor_rows.h"
+#include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_shuffle.h"
 
 namespace page_engine {
@@ -48,10 +48,11 @@ void DissolveOrder::Compose(const Frame& from, const Frame& to, double p, Frame&
     mask[c] = mask[c + w] = columnRank_[c] < level ? 0xFFFFFFFFu : 0u;
     if (columnRank_[c] == level) partialColumn = c;
   }
+  const PixelKernels& kernels = BestPixelKernels();
   for (uint32_t y = 0; y < h; ++y) {
     const uint32_t rotation = rotation_[y];
     uint32_t* row = out.Row(int(y));
-    SelectRow(from.Row(int(y)), to.Row(int(y)), mask.data() + rotation, row, width_);
+    kernels.select(from.Row(int(y)), to.Row(int(y)), mask.data() + rotation, row, width_);
     if (partialColumn < w && rowRank_[y] < partial) {
       const uint32_t x = (partialColumn + w - rotation) % w;
       row[x] = to.Row(int(y))[x];

@@ -6,6 +6,9 @@
 
 namespace page_engine {
 
+// The centre of pixel i along an axis: every pattern decides a pixel by where its centre lies.
+constexpr double Centre(int i) { return i + 0.5; }
+
 // transition_patterns_shapes.cpp
 void DrawBoxIn(const Frame& from, const Frame& to, double p, uint32_t seed, Frame& out);
 void DrawBoxOut(const Frame& from, const Frame& to, double p, uint32_t seed, Frame& out);

@@ -10,8 +10,6 @@ namespace page_engine {
 
 namespace {
 
-double Centre(int i) { return i + 0.5; }
-
 // (centre of i) mod (length / bands) < p (length / bands), scaled by 2 bands to stay in integers.
 std::vector<uint8_t> BandMask(int length, int bands, double p) {
   std::vector<uint8_t> mask(static_cast<size_t>(length));

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "page_engine/compositor_rows.h"
+#include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_pattern_functions.h"
 #include "page_engine/transition_dissolve.h"
 #include "page_engine/transition_shuffle.h"
@@ -24,7 +25,8 @@ void DrawBars(const Frame& from, const Frame& to, double p, uint32_t seed, bool 
   }
   std::vector<uint32_t> mask(count);
   for (uint32_t x = 0; x < count; ++x) mask[x] = rank[x] < revealed ? 0xFFFFFFFFu : 0u;
-  for (int y = 0; y < out.height; ++y) SelectRow(from.Row(y), to.Row(y), mask.data(), out.Row(y), out.width);
+  const PixelKernels& kernels = BestPixelKernels();
+  for (int y = 0; y < out.height; ++y) kernels.select(from.Row(y), to.Row(y), mask.data(), out.Row(y), out.width);
 }
 
 }  // namespace

@@ -10,8 +10,6 @@ namespace page_engine {
 
 namespace {
 
-double Centre(int i) { return i + 0.5; }
-
 // Columns (or rows) whose centre lies within `halfExtent` of the middle of `length`.
 std::vector<uint8_t> WithinOfMiddle(int length, double halfExtent) {
   std::vector<uint8_t> mask(static_cast<size_t>(length));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "page_engine/compositor.h"
-#include "page_engine/compositor_blend.h"
+#include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_dissolve.h"
 #include "page_engine/transition_patterns.h"
 
@@ -333,18 +333,42 @@ TEST(CompositorBlend, VectorKernelsMatchTheScalarReferenceBitForBit) {
   const size_t count = 4099;
   const std::vector<uint32_t> from = RandomPixels(count, 1), to = RandomPixels(count, 2);
   std::vector<uint32_t> reference(count), vector(count);
-  for (BlendKernel kernel : {BlendKernel::Sse2, BlendKernel::Avx2}) {
-    if (!BlendKernelSupported(kernel)) {
-      std::cout << "blend kernel " << int(kernel) << " not supported here, not compared\n";
-      continue;
-    }
+  for (const PixelKernels* kernels : SupportedPixelKernels()) {
     for (int weight = 0; weight <= 256; ++weight) {
-      BlendPixels(BlendKernel::Scalar, from.data(), to.data(), reference.data(), count, weight);
-      BlendPixels(kernel, from.data(), to.data(), vector.data(), count, weight);
-      ASSERT_EQ(vector, reference) << "kernel " << int(kernel) << " weight " << weight;
+      ScalarPixelKernels().blend(from.data(), to.data(), reference.data(), count, weight);
+      kernels->blend(from.data(), to.data(), vector.data(), count, weight);
+      ASSERT_EQ(vector, reference) << kernels->name << " weight " << weight;
     }
   }
-  EXPECT_TRUE(BlendKernelSupported(BestBlendKernel()));
+}
+
+// Every row length up to past two AVX2 steps, so each vector loop leaves every possible tail.
+TEST(CompositorSelect, VectorKernelsMatchTheScalarReferenceBitForBit) {
+  std::mt19937 random(5);
+  for (int width = 0; width <= 19; ++width) {
+    const std::vector<uint32_t> oldRow = RandomPixels(size_t(width), uint32_t(10 + width));
+    const std::vector<uint32_t> newRow = RandomPixels(size_t(width), uint32_t(40 + width));
+    const size_t count = static_cast<size_t>(width);
+    std::vector<uint32_t> mask(count);
+    for (uint32_t& m : mask) m = (random() & 1) ? 0xFFFFFFFFu : 0u;
+    std::vector<uint32_t> reference(count), vector(count);
+    ScalarPixelKernels().select(oldRow.data(), newRow.data(), mask.data(), reference.data(), width);
+    for (size_t x = 0; x < count; ++x) ASSERT_EQ(reference[x], mask[x] ? newRow[x] : oldRow[x]) << x;
+    for (const PixelKernels* kernels : SupportedPixelKernels()) {
+      kernels->select(oldRow.data(), newRow.data(), mask.data(), vector.data(), width);
+      ASSERT_EQ(vector, reference) << kernels->name << ", " << width << " wide";
+    }
+  }
+}
+
+TEST(PixelKernels, TheScalarReferenceComesFirstAndTheBestIsSupported) {
+  const auto supported = SupportedPixelKernels();
+  ASSERT_FALSE(supported.empty());
+  EXPECT_EQ(supported.front(), &ScalarPixelKernels());
+  EXPECT_EQ(supported.back(), &BestPixelKernels());
+#if defined(__x86_64__)
+  EXPECT_GE(supported.size(), 2u) << "SSE2 is part of every x86-64 processor";
+#endif
 }
 
 TEST(CompositorBlend, FollowsOldTimesOneMinusPPlusNewTimesP) {

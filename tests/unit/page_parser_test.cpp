@@ -321,7 +321,9 @@ TEST(PageParser, ServerAndLongFormPathsOnlyInTheShowsOwnFolder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LocalImagePath(c.src, c.folder).has_value(), c.accepted) << c.folder << " " << c.src;
-    if (c.accepted) EXPECT_EQ(*LocalImagePath(c.src, c.folder), c.src);
+    if (c.accepted) {
+      EXPECT_EQ(*LocalImagePath(c.src, c.folder), c.src);
+    }
     const ParsedPage page = ParsePage(std::string("<img src=\"") + c.src + "\">", c.folder);
     EXPECT_EQ(page.image.has_value(), c.accepted) << c.folder << " " << c.src;
   }

@@ -1,4 +1,4 @@
-// The photo resampler: the SSE2 path against the scalar reference bit for bit, against
+// The photo resampler: every kernel table against the scalar reference bit for bit, against
 // stb_image_resize's Catmull-Rom as an outside reference, and the properties a photo relies on.
 #include "page_engine/photo_resampler.h"
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "page_engine/photo_resample_kernels.h"
+#include "page_engine/pixel_kernels.h"
 
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
@@ -36,7 +36,8 @@ std::vector<uint32_t> PhotoLikeImage(PhotoSize size) {
 }
 
 std::vector<uint32_t> Resample(const std::vector<uint32_t>& source, PhotoSize size, TargetSize target,
-                               TargetRegion region, ResampleKernels kernels) {
+                               TargetRegion region,
+                               const PixelKernels& kernels = BestPixelKernels()) {
   std::vector<uint32_t> out(size_t(region.width) * size_t(region.height), 0xDEADBEEF);
   const PixelSink sink{out.data(), region.width, region.height, size_t(region.width)};
   EXPECT_TRUE(ResamplePhotoRegion(source.data(), size, size_t(size.width), target, region, sink, kernels));
@@ -63,20 +64,20 @@ const ResampleCase kCases[] = {
 };
 
 TEST(PhotoResampler, SimdMatchesTheScalarReferenceBitForBit) {
-  if (!HaveSse2Kernels()) GTEST_SKIP() << "no SSE2 in this build";
   uint32_t seed = 1;
   for (const ResampleCase& c : kCases) {
     const auto source = RandomImage(c.source, seed++);
-    const auto reference = Resample(source, c.source, c.target, c.region, ResampleKernels::Scalar);
-    EXPECT_EQ(Resample(source, c.source, c.target, c.region, ResampleKernels::Sse2), reference)
-        << "SSE2, " << c.source.width << "x" << c.source.height << " to " << c.target.width << "x" << c.target.height;
-    EXPECT_EQ(Resample(source, c.source, c.target, c.region, ResampleKernels::Best), reference)
-        << "best, " << c.source.width << "x" << c.source.height << " to " << c.target.width << "x" << c.target.height;
+    const auto reference = Resample(source, c.source, c.target, c.region, ScalarPixelKernels());
+    for (const PixelKernels* kernels : SupportedPixelKernels()) {
+      EXPECT_EQ(Resample(source, c.source, c.target, c.region, *kernels), reference)
+          << kernels->name << ", " << c.source.width << "x" << c.source.height << " to " << c.target.width << "x"
+          << c.target.height;
+    }
   }
 }
 
 TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
-  if (!HaveSse2Kernels()) GTEST_SKIP() << "no SSE2 in this build";
+  const PixelKernels& scalar = ScalarPixelKernels();
   std::mt19937 random(7);
   for (int tapCount = 2; tapCount <= 12; tapCount += 2) {
     for (int width = 1; width <= 37; ++width) {
@@ -88,12 +89,10 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
       for (int16_t& w : weights) w = int16_t(int(random() % 24000) - 6000);  // overshooting sums clamp
       const ResampleTaps taps{first.data(), weights.data(), tapCount};
       std::vector<uint32_t> fast(static_cast<size_t>(width)), reference(static_cast<size_t>(width));
-      ResampleRowScalar(row.data(), taps, width, reference.data());
-      ResampleRowSse2(row.data(), taps, width, fast.data());
-      EXPECT_EQ(fast, reference) << "SSE2 row, " << tapCount << " taps, " << width << " wide";
-      if (HaveAvx2Kernels()) {
-        ResampleRowAvx2(row.data(), taps, width, fast.data());
-        EXPECT_EQ(fast, reference) << "AVX2 row, " << tapCount << " taps, " << width << " wide";
+      scalar.resampleRow(row.data(), taps, width, reference.data());
+      for (const PixelKernels* kernels : SupportedPixelKernels()) {
+        kernels->resampleRow(row.data(), taps, width, fast.data());
+        EXPECT_EQ(fast, reference) << kernels->name << " row, " << tapCount << " taps, " << width << " wide";
       }
 
       std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(tapCount), std::vector<uint32_t>(static_cast<size_t>(width)));
@@ -102,12 +101,10 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
         for (uint32_t& p : r) p = random();
         pointers.push_back(r.data());
       }
-      ResampleColumnsScalar(pointers.data(), weights.data(), tapCount, width, reference.data());
-      ResampleColumnsSse2(pointers.data(), weights.data(), tapCount, width, fast.data());
-      EXPECT_EQ(fast, reference) << "SSE2 columns, " << tapCount << " taps, " << width << " wide";
-      if (HaveAvx2Kernels()) {
-        ResampleColumnsAvx2(pointers.data(), weights.data(), tapCount, width, fast.data());
-        EXPECT_EQ(fast, reference) << "AVX2 columns, " << tapCount << " taps, " << width << " wide";
+      scalar.resampleColumns(pointers.data(), weights.data(), tapCount, width, reference.data());
+      for (const PixelKernels* kernels : SupportedPixelKernels()) {
+        kernels->resampleColumns(pointers.data(), weights.data(), tapCount, width, fast.data());
+        EXPECT_EQ(fast, reference) << kernels->name << " columns, " << tapCount << " taps, " << width << " wide";
       }
     }
   }
@@ -117,9 +114,9 @@ TEST(PhotoResampler, RegionIsExactlyTheCropOfTheWhole) {
   const PhotoSize size{300, 200};
   const auto source = RandomImage(size, 99);
   const TargetSize target{517, 311};
-  const auto whole = Resample(source, size, target, {0, 0, 517, 311}, ResampleKernels::Best);
+  const auto whole = Resample(source, size, target, {0, 0, 517, 311});
   const TargetRegion region{200, 150, 117, 99};
-  const auto part = Resample(source, size, target, region, ResampleKernels::Best);
+  const auto part = Resample(source, size, target, region);
   for (int y = 0; y < region.height; ++y) {
     for (int x = 0; x < region.width; ++x) {
       ASSERT_EQ(part[size_t(y) * 117 + size_t(x)], whole[size_t(y + 150) * 517 + size_t(x + 200)]) << x << "," << y;
@@ -130,7 +127,7 @@ TEST(PhotoResampler, RegionIsExactlyTheCropOfTheWhole) {
 TEST(PhotoResampler, FlatColourStaysExactAndTheFourthByteIsCleared) {
   for (const ResampleCase& c : kCases) {
     const std::vector<uint32_t> flat(size_t(c.source.width) * size_t(c.source.height), 0xFF3C7AE1u);
-    const auto out = Resample(flat, c.source, c.target, c.region, ResampleKernels::Best);
+    const auto out = Resample(flat, c.source, c.target, c.region);
     for (uint32_t p : out) ASSERT_EQ(p, 0x003C7AE1u) << c.target.width << "x" << c.target.height;
   }
 }
@@ -144,8 +141,7 @@ TEST(PhotoResampler, CloseToStbCatmullRomAwayFromTheEdges) {
   } cases[] = {{{200, 150}, {281, 211}}, {{300, 200}, {257, 171}}, {{400, 300}, {150, 112}}};
   for (const auto& c : cases) {
     const auto source = PhotoLikeImage(c.source);
-    const auto ours = Resample(source, c.source, {c.target.width, c.target.height}, {0, 0, c.target.width, c.target.height},
-                               ResampleKernels::Best);
+    const auto ours = Resample(source, c.source, {c.target.width, c.target.height}, {0, 0, c.target.width, c.target.height});
     std::vector<uint32_t> stb(size_t(c.target.width) * size_t(c.target.height));
     ASSERT_TRUE(stbir_resize(source.data(), c.source.width, c.source.height, 0, stb.data(), c.target.width,
                              c.target.height, 0, STBIR_TYPE_UINT8, 4, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,

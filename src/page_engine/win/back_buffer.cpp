@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/dib_section.h"
+
 namespace page_engine {
 
 void BackBuffer::Resize(int width, int height) {
@@ -15,21 +17,13 @@ void BackBuffer::Resize(int width, int height) {
   pixels_ = nullptr;
   width_ = height_ = 0;
   if (width == 0 || height == 0) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down, like Frame
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  ui::UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !bits) {
+  ui::DibSection dib = ui::CreateTopDownDib(width, height, 32);  // top-down, like Frame
+  if (!dib) {
     throw std::runtime_error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
                              " back buffer (error " + std::to_string(GetLastError()) + ")");
   }
-  bitmap_ = std::move(bitmap);
-  pixels_ = static_cast<uint32_t*>(bits);
+  bitmap_ = std::move(dib.bitmap);
+  pixels_ = static_cast<uint32_t*>(dib.bits);
   width_ = width;
   height_ = height;
   std::memset(pixels_, 0, size_t(width_) * size_t(height_) * 4);

@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-#include "ui/jpeg_bitmap.h"
+#include "config/jpeg_bitmap.h"
 #include "ui/ui_error.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST(JpegBitmapTest, ColourPictureKeepsItsSizeColoursAndOrientation) {
     pixels[i * 3 + 1] = 210;
     pixels[i * 3 + 2] = 20;
   }
-  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(EncodeJpeg(width, height, 3, JCS_RGB, pixels));
+  ui::UniqueBitmap bitmap = config::DecodeJpegToBitmap(EncodeJpeg(width, height, 3, JCS_RGB, pixels));
   Pixels read = Read(bitmap.get());
   EXPECT_EQ(read.width, width);
   EXPECT_EQ(read.height, height);
@@ -109,7 +109,7 @@ TEST(JpegBitmapTest, ColourPictureKeepsItsSizeColoursAndOrientation) {
 TEST(JpegBitmapTest, GreyscalePictureComesOutInColourFormat) {
   const int width = 16, height = 8;
   std::vector<uint8_t> grey(static_cast<size_t>(width * height), 100);
-  ui::UniqueBitmap bitmap = ui::DecodeJpegToBitmap(EncodeJpeg(width, height, 1, JCS_GRAYSCALE, grey));
+  ui::UniqueBitmap bitmap = config::DecodeJpegToBitmap(EncodeJpeg(width, height, 1, JCS_GRAYSCALE, grey));
   Pixels read = Read(bitmap.get());
   EXPECT_EQ(read.bitsPerPixel, 24);
   ExpectNear(read.At(5, 5), 100, 100, 100);
@@ -126,7 +126,7 @@ TEST(JpegBitmapTest, DataThatIsNoColourPictureIsAnError) {
   };
   for (const auto& [what, bytes] : cases) {
     try {
-      ui::DecodeJpegToBitmap(bytes);
+      config::DecodeJpegToBitmap(bytes);
       ADD_FAILURE() << what << ": decoded";
     } catch (const ui::UiError& error) {
       EXPECT_EQ(std::string(error.what()).rfind("JPEG error: ", 0), 0u) << what << ": " << error.what();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ui/dib_section.h"
 #include "ui/win_handles.h"
 
 namespace page_engine_test {
@@ -70,24 +71,16 @@ page_engine::Frame CaptureScreen(int left, int top, int width, int height) {
   page_engine::Frame frame(width, height);
   const ui::WindowDC screen(nullptr);
   const ui::UniqueMemoryDC memory(CreateCompatibleDC(screen.get()));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  ui::UniqueBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !memory) throw std::runtime_error("cannot make a capture bitmap");
+  const ui::DibSection dib = ui::CreateTopDownDib(width, height, 32);
+  if (!dib || !memory) throw std::runtime_error("cannot make a capture bitmap");
   {
-    const ui::SelectedObject selection(memory.get(), bitmap.get());
+    const ui::SelectedObject selection(memory.get(), dib.bitmap.get());
     if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), left, top, SRCCOPY)) {
       throw std::runtime_error("cannot read the screen");
     }
   }
   GdiFlush();
-  const auto* pixels = static_cast<const uint32_t*>(bits);
+  const auto* pixels = static_cast<const uint32_t*>(dib.bits);
   for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = pixels[i] & 0x00FFFFFF;
   return frame;
 }
