@@ -1,4 +1,4 @@
-// Navigation to the first frame: LoadPage from the page file to the painted frame, for the show's
+// Navigation to the first frame: from the page file to the first transition frame, for the show's
 // usual photo on a full-HD screen and a large camera photo on a 4K screen. The photos are made at
 // start-up (synthetic but photo-like: smooth light, texture, fine noise) and written into a
 // temporary folder with the show's page text beside them. The parts are measured too, so a miss
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "page_engine/page_loader.h"
 #include "page_engine/photo_decoder.h"
 #include "page_engine/photo_resampler.h"
+#include "page_engine/transition_player.h"
 
 namespace {
 
@@ -148,6 +150,25 @@ void LoadPageBench(benchmark::State& state, const Scenario& s) {
   }
 }
 
+// The navigation as the page view makes it, up to its first transition frame one display frame in:
+// the page loaded, the transition started from the page on screen, the first frame drawn into a
+// window-sized buffer through the changed rectangles.
+void NavigateBench(benchmark::State& state, const Scenario& s) {
+  const RenderedPage shown = LoadPage(s.pagePath, s.windowWidth, s.windowHeight);
+  Frame target(s.windowWidth, s.windowHeight);
+  std::optional<TransitionPlayer> player;
+  for (auto _ : state) {
+    state.PauseTiming();  // the page on screen before the navigation
+    player.emplace(1);
+    player->ShowPage(Frame(shown.frame), {}, 0.0);
+    player->DrawFrameAt(0.0, SinkOf(target));
+    state.ResumeTiming();
+    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight);
+    player->ShowPage(std::move(page.frame), shown.exit, 1.0);
+    benchmark::DoNotOptimize(player->DrawFrameAt(1.0 + 1.0 / 60, SinkOf(target)).size());
+  }
+}
+
 // Decoding straight to the drawn size (DCT scaling and resampling).
 void DecodeToDrawnSizeBench(benchmark::State& state, const Scenario& s) {
   const TargetSize drawn = DrawnSize(s);
@@ -231,6 +252,8 @@ void Register() {
   for (const auto& sc : scenarios) {
     const Scenario& s = sc.scenario();
     const std::string name = sc.name;
+    benchmark::RegisterBenchmark(("Navigate/" + name).c_str(), NavigateBench, s)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("LoadPage/" + name).c_str(), LoadPageBench, s)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("DecodeToDrawnSize/" + name).c_str(), DecodeToDrawnSizeBench, s)

@@ -1,5 +1,6 @@
 #include "page_engine/compositor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -17,16 +18,48 @@ double ClampProgress(double p) {
   return p < 1 ? p : 1;
 }
 
-void PrepareOutput(const Frame& from, const Frame& to, Frame& out) {
+void CheckInputs(const Frame& from, const Frame& to) {
   if (from.width != to.width || from.height != to.height) throw std::invalid_argument("transition frames differ in size");
   if (from.pixels.size() != size_t(from.width) * size_t(from.height) ||
       to.pixels.size() != from.pixels.size()) {
     throw std::invalid_argument("transition frame holds the wrong number of pixels");
   }
+}
+
+void PrepareOutput(const Frame& from, const Frame& to, Frame& out) {
+  CheckInputs(from, to);
   if (&out == &from || &out == &to) throw std::invalid_argument("transition output must be a frame of its own");
   out.width = from.width;
   out.height = from.height;
   out.pixels.resize(from.pixels.size());
+}
+
+// `clip` cut to the frame, after checking that `out` is the frames' size.
+PixelRect PrepareClip(const Frame& from, const Frame& to, const PixelSink& out, const PixelRect& clip) {
+  CheckInputs(from, to);
+  if (out.width != from.width || out.height != from.height) {
+    throw std::invalid_argument("transition output differs in size");
+  }
+  if (out.pixels == from.pixels.data() || out.pixels == to.pixels.data()) {
+    throw std::invalid_argument("transition output must be a frame of its own");
+  }
+  PixelRect cut{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, out.width),
+                std::min(clip.bottom, out.height)};
+  return cut.Empty() ? PixelRect{} : cut;
+}
+
+const RevealPattern& PatternOrThrow(int pattern) {
+  const RevealPattern* reveal = FindRevealPattern(pattern);
+  if (!reveal) throw std::invalid_argument("no reveal pattern " + std::to_string(pattern));
+  return *reveal;
+}
+
+void BlendRows(const Frame& from, const Frame& to, int weight, const PixelSink& out, const PixelRect& clip) {
+  const PixelKernels& kernels = BestPixelKernels();
+  const size_t count = size_t(clip.right - clip.left);
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    kernels.blend(from.Row(y) + clip.left, to.Row(y) + clip.left, out.Row(y) + clip.left, count, weight);
+  }
 }
 
 }  // namespace
@@ -34,16 +67,43 @@ void PrepareOutput(const Frame& from, const Frame& to, Frame& out) {
 int BlendWeight(double p) { return int(std::lround(ClampProgress(p) * 256)); }
 
 void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, uint32_t seed, Frame& out) {
-  const RevealPattern* reveal = FindRevealPattern(pattern);
-  if (!reveal) throw std::invalid_argument("no reveal pattern " + std::to_string(pattern));
+  const RevealPattern& reveal = PatternOrThrow(pattern);
   PrepareOutput(from, to, out);
   if (out.Empty()) return;
-  reveal->draw(from, to, ClampProgress(p), seed, out);
+  reveal.draw(from, to, ClampProgress(p), seed, PixelRect{0, 0, out.width, out.height}, SinkOf(out));
 }
 
 void ComposeBlend(const Frame& from, const Frame& to, double p, Frame& out) {
   PrepareOutput(from, to, out);
   BestPixelKernels().blend(from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(), BlendWeight(p));
+}
+
+void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, uint32_t seed, const PixelSink& out,
+                   const PixelRect& clip) {
+  const RevealPattern& reveal = PatternOrThrow(pattern);
+  const PixelRect cut = PrepareClip(from, to, out, clip);
+  if (cut.Empty()) return;
+  reveal.draw(from, to, ClampProgress(p), seed, cut, out);
+}
+
+void ComposeBlend(const Frame& from, const Frame& to, double p, const PixelSink& out, const PixelRect& clip) {
+  const PixelRect cut = PrepareClip(from, to, out, clip);
+  if (!cut.Empty()) BlendRows(from, to, BlendWeight(p), out, cut);
+}
+
+std::vector<PixelRect> RevealChanges(int pattern, int width, int height, double before, double after, uint32_t seed) {
+  const RevealPattern& reveal = PatternOrThrow(pattern);
+  if (width <= 0 || height <= 0) return {};
+  before = ClampProgress(before);
+  after = ClampProgress(after);
+  if (after < before) return {PixelRect{0, 0, width, height}};
+  if (after == before) return {};
+  return reveal.changes(width, height, before, after, seed);
+}
+
+std::vector<PixelRect> BlendChanges(int width, int height, double before, double after) {
+  if (width <= 0 || height <= 0 || BlendWeight(before) == BlendWeight(after)) return {};
+  return {PixelRect{0, 0, width, height}};
 }
 
 }  // namespace page_engine

@@ -1,7 +1,11 @@
 #pragma once
 // Composes one frame of a page transition from the frame being left and the page arriving.
 // Every frame is a pure function of (from, to, p, seed): p = 0 is all `from`, p = 1 all `to`.
+// A frame can also be brought up to date from the one before it: every pattern is monotone (a
+// pixel once new stays new), so only the rectangles its geometry names between the two steps
+// are composed again, and the result is bit for bit the frame composed whole.
 #include <cstdint>
+#include <vector>
 
 #include "page_engine/frame.h"
 
@@ -22,5 +26,19 @@ void ComposeBlend(const Frame& from, const Frame& to, double p, Frame& out);
 
 // The blend weight a of ComposeBlend for progress p (0..256).
 int BlendWeight(double p);
+
+// The same frames drawn only within `clip` (cut to the frame) of `out`, which is the size of
+// `from` and `to` and may lie in a larger buffer; the pixels outside `clip` are left alone.
+// Throws std::invalid_argument as above, and for an `out` of another size.
+void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, uint32_t seed, const PixelSink& out,
+                   const PixelRect& clip);
+void ComposeBlend(const Frame& from, const Frame& to, double p, const PixelSink& out, const PixelRect& clip);
+
+// The rectangles of a width x height frame outside which the frame of `pattern` at progress
+// `after` equals the one at `before`: drawing just them over the frame at `before` makes the
+// frame at `after`. Empty when nothing changes; the whole frame when `after` < `before`.
+// Throws std::invalid_argument for a pattern outside 0..22.
+std::vector<PixelRect> RevealChanges(int pattern, int width, int height, double before, double after, uint32_t seed);
+std::vector<PixelRect> BlendChanges(int width, int height, double before, double after);
 
 }  // namespace page_engine

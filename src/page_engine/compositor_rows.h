@@ -1,15 +1,13 @@
 #pragma once
 // Row building blocks of the reveal patterns: whole rows and spans copied with memcpy (the
-// patterns whose new pixels do not form spans use the select kernel of pixel_kernels.h).
+// patterns whose new pixels do not form spans use the select kernel of pixel_kernels.h), each
+// limited to the columns [begin, end) of a clip rectangle so that a frame can be redrawn in parts.
 #include <cstdint>
 #include <vector>
 
 #include "page_engine/frame.h"
 
 namespace page_engine {
-
-// Copies `width` pixels.
-void CopyRow(const uint32_t* source, uint32_t* out, int width);
 
 // The columns of one row where the new frame shows, as the positions where the source switches:
 // [0, t0) old, [t0, t1) new, [t1, t2) old, and so on up to the row's end.
@@ -20,18 +18,29 @@ class RowSpans {
   // Columns x with showsNew[x] != 0.
   static RowSpans FromMask(const std::vector<uint8_t>& showsNew);
 
-  void Compose(const uint32_t* oldRow, const uint32_t* newRow, uint32_t* out, int width) const;
+  // The columns [begin, end) of the row.
+  void Compose(const uint32_t* oldRow, const uint32_t* newRow, uint32_t* out, int begin, int end) const;
 
  private:
   std::vector<int> switches_;
 };
 
-// One row made of `inside` over [begin, end) (clamped to the row) and `outside` elsewhere.
-void ComposeRowRun(const uint32_t* outside, const uint32_t* inside, uint32_t* out, int width, int begin, int end);
+// The columns [begin, end) of a row made of `inside` over [runBegin, runEnd) and `outside` elsewhere.
+void ComposeRowRun(const uint32_t* outside, const uint32_t* inside, uint32_t* out, int begin, int end, int runBegin,
+                   int runEnd);
 
-// Whole frames whose new part is the same in every row (`columnShowsNew`, one entry a column) or
-// made of whole rows (`rowShowsNew`, one entry a row). `out` is sized like `from`.
-void ComposeByColumns(const Frame& from, const Frame& to, const std::vector<uint8_t>& columnShowsNew, Frame& out);
-void ComposeByRows(const Frame& from, const Frame& to, const std::vector<uint8_t>& rowShowsNew, Frame& out);
+// The part `clip` of frames whose new part is the same in every row (`columnShowsNew`, one entry a
+// column) or made of whole rows (`rowShowsNew`, one entry a row). `clip` lies within `out`.
+void ComposeByColumns(const Frame& from, const Frame& to, const std::vector<uint8_t>& columnShowsNew,
+                      const PixelRect& clip, const PixelSink& out);
+void ComposeByRows(const Frame& from, const Frame& to, const std::vector<uint8_t>& rowShowsNew, const PixelRect& clip,
+                   const PixelSink& out);
+
+// The runs of entries that differ between `before` and `after` (the same length), as rectangles
+// of whole rows `width` wide, or of whole columns `height` high, appended to `changes`.
+void AddChangedRows(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int width,
+                    std::vector<PixelRect>& changes);
+void AddChangedColumns(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int height,
+                       std::vector<PixelRect>& changes);
 
 }  // namespace page_engine

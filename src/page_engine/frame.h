@@ -21,6 +21,30 @@ struct Frame {
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 
+// A destination for 0x00RRGGBB pixels: `stride` pixels from one row to the next (a frame, a part
+// of one, or a DIB section's bits).
+struct PixelSink {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  size_t stride = 0;
+  uint32_t* Row(int y) const { return pixels + size_t(y) * stride; }
+};
+
+inline PixelSink SinkOf(Frame& frame) {
+  return PixelSink{frame.pixels.data(), frame.width, frame.height, size_t(frame.width)};
+}
+
+// The pixels x in [left, right), y in [top, bottom).
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
 
 }  // namespace page_engine

@@ -2,6 +2,8 @@
 // Sizes and regions shared by the photo decoder, the resampler and the page layout.
 #include <cstdint>
 
+#include "page_engine/frame.h"  // PixelSink
+
 namespace page_engine {
 
 struct PhotoSize {
@@ -25,15 +27,6 @@ struct TargetRegion {
   int width = 0;
   int height = 0;
   friend bool operator==(const TargetRegion&, const TargetRegion&) = default;
-};
-
-// A destination for 0x00RRGGBB pixels: `stride` pixels from one row to the next.
-struct PixelSink {
-  uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  size_t stride = 0;
-  uint32_t* Row(int y) const { return pixels + size_t(y) * stride; }
 };
 
 }  // namespace page_engine

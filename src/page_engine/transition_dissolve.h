@@ -20,8 +20,8 @@ class DissolveOrder {
 
   uint32_t Rank(int x, int y) const;
 
-  // `to` where Rank(x, y) < p W H, `from` elsewhere (all three frames width x height).
-  void Compose(const Frame& from, const Frame& to, double p, Frame& out) const;
+  // Within `clip`: `to` where Rank(x, y) < p W H, `from` elsewhere (all frames width x height).
+  void Compose(const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& out) const;
 
  private:
   int width_;

@@ -20,6 +20,7 @@
 // Cell and band indices use exact integer arithmetic on the pixel centre, e.g. the cell column of
 // x among k is ((2x + 1) k) / (2W).
 #include <cstdint>
+#include <vector>
 
 #include "page_engine/frame.h"
 
@@ -30,12 +31,21 @@ constexpr int kCheckerColumns = 12;
 constexpr int kCheckerRows = 10;
 constexpr int kStripCells = 16;
 
-// Writes every pixel of `out` (already sized like `from` and `to`) for progress p in [0, 1].
-using RevealPatternFunction = void (*)(const Frame& from, const Frame& to, double p, uint32_t seed, Frame& out);
+// Writes the pixels within `clip` of `out` (sized like `from` and `to`; `clip` lies inside it)
+// for progress p in [0, 1].
+using RevealPatternFunction = void (*)(const Frame& from, const Frame& to, double p, uint32_t seed,
+                                       const PixelRect& clip, const PixelSink& out);
+
+// The rectangles of a width x height frame outside which the frame at progress `after` is the
+// same as the one at `before` (0 <= before <= after <= 1), from the pattern's geometry: every
+// pattern is monotone (a pixel once new stays new), so they hold the pixels turning new.
+using RevealChangesFunction = std::vector<PixelRect> (*)(int width, int height, double before, double after,
+                                                         uint32_t seed);
 
 struct RevealPattern {
   const char* name;
   RevealPatternFunction draw;
+  RevealChangesFunction changes;
 };
 
 // Pattern n (0..22), or nullptr outside that range.

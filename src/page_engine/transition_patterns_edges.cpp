@@ -1,4 +1,5 @@
-// Patterns whose edge is a straight line or a set of bands: wipes, splits and blinds.
+// Patterns whose edge is a straight line or a set of bands: wipes, splits and blinds. Each is a
+// mask along one axis: of whole rows or of columns that are the same in every row.
 #include <cmath>
 #include <vector>
 
@@ -10,75 +11,142 @@ namespace page_engine {
 
 namespace {
 
+// Which of `length` rows or columns show the new frame at p.
+using AxisMask = std::vector<uint8_t> (*)(int length, double p);
+
+template <typename Shows>
+std::vector<uint8_t> MaskOf(int length, Shows shows) {
+  std::vector<uint8_t> mask(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) mask[size_t(i)] = shows(Centre(i));
+  return mask;
+}
+
+std::vector<uint8_t> FromFarEnd(int length, double p) {
+  return MaskOf(length, [&](double c) { return c >= (1 - p) * length; });
+}
+
+std::vector<uint8_t> FromNearEnd(int length, double p) {
+  return MaskOf(length, [&](double c) { return c < p * length; });
+}
+
+std::vector<uint8_t> FromBothEnds(int length, double p) {
+  const double half = length / 2.0;
+  return MaskOf(length, [&](double c) { return std::abs(c - half) >= (1 - p) * half; });
+}
+
+std::vector<uint8_t> FromTheMiddle(int length, double p) {
+  const double half = length / 2.0;
+  return MaskOf(length, [&](double c) { return std::abs(c - half) < p * half; });
+}
+
 // (centre of i) mod (length / bands) < p (length / bands), scaled by 2 bands to stay in integers.
-std::vector<uint8_t> BandMask(int length, int bands, double p) {
+std::vector<uint8_t> Bands(int length, double p) {
   std::vector<uint8_t> mask(static_cast<size_t>(length));
   const long long period = 2LL * length;
   const double edge = p * double(period);
-  for (int i = 0; i < length; ++i) mask[size_t(i)] = double((2LL * i + 1) * bands % period) < edge;
+  for (int i = 0; i < length; ++i) mask[size_t(i)] = double((2LL * i + 1) * kBlindBands % period) < edge;
   return mask;
+}
+
+void DrawRows(AxisMask mask, const Frame& from, const Frame& to, double p, const PixelRect& clip,
+              const PixelSink& out) {
+  ComposeByRows(from, to, mask(out.height, p), clip, out);
+}
+
+void DrawColumns(AxisMask mask, const Frame& from, const Frame& to, double p, const PixelRect& clip,
+                 const PixelSink& out) {
+  ComposeByColumns(from, to, mask(out.width, p), clip, out);
+}
+
+std::vector<PixelRect> RowChanges(AxisMask mask, int width, int height, double before, double after) {
+  std::vector<PixelRect> changes;
+  AddChangedRows(mask(height, before), mask(height, after), width, changes);
+  return changes;
+}
+
+std::vector<PixelRect> ColumnChanges(AxisMask mask, int width, int height, double before, double after) {
+  std::vector<PixelRect> changes;
+  AddChangedColumns(mask(width, before), mask(width, after), height, changes);
+  return changes;
 }
 
 }  // namespace
 
-void DrawWipeUp(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> rows(size_t(out.height));
-  for (int y = 0; y < out.height; ++y) rows[size_t(y)] = Centre(y) >= (1 - p) * out.height;
-  ComposeByRows(from, to, rows, out);
+void DrawWipeUp(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
+  DrawRows(FromFarEnd, from, to, p, clip, out);
+}
+std::vector<PixelRect> WipeUpChanges(int width, int height, double before, double after, uint32_t) {
+  return RowChanges(FromFarEnd, width, height, before, after);
 }
 
-void DrawWipeDown(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> rows(size_t(out.height));
-  for (int y = 0; y < out.height; ++y) rows[size_t(y)] = Centre(y) < p * out.height;
-  ComposeByRows(from, to, rows, out);
+void DrawWipeDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
+  DrawRows(FromNearEnd, from, to, p, clip, out);
+}
+std::vector<PixelRect> WipeDownChanges(int width, int height, double before, double after, uint32_t) {
+  return RowChanges(FromNearEnd, width, height, before, after);
 }
 
-void DrawWipeRight(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> columns(size_t(out.width));
-  for (int x = 0; x < out.width; ++x) columns[size_t(x)] = Centre(x) < p * out.width;
-  ComposeByColumns(from, to, columns, out);
+void DrawWipeRight(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                   const PixelSink& out) {
+  DrawColumns(FromNearEnd, from, to, p, clip, out);
+}
+std::vector<PixelRect> WipeRightChanges(int width, int height, double before, double after, uint32_t) {
+  return ColumnChanges(FromNearEnd, width, height, before, after);
 }
 
-void DrawWipeLeft(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> columns(size_t(out.width));
-  for (int x = 0; x < out.width; ++x) columns[size_t(x)] = Centre(x) >= (1 - p) * out.width;
-  ComposeByColumns(from, to, columns, out);
+void DrawWipeLeft(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
+  DrawColumns(FromFarEnd, from, to, p, clip, out);
+}
+std::vector<PixelRect> WipeLeftChanges(int width, int height, double before, double after, uint32_t) {
+  return ColumnChanges(FromFarEnd, width, height, before, after);
 }
 
-void DrawVerticalBlinds(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  ComposeByColumns(from, to, BandMask(out.width, kBlindBands, p), out);
+void DrawVerticalBlinds(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                        const PixelSink& out) {
+  DrawColumns(Bands, from, to, p, clip, out);
+}
+std::vector<PixelRect> VerticalBlindsChanges(int width, int height, double before, double after, uint32_t) {
+  return ColumnChanges(Bands, width, height, before, after);
 }
 
-void DrawHorizontalBlinds(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  ComposeByRows(from, to, BandMask(out.height, kBlindBands, p), out);
+void DrawHorizontalBlinds(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                          const PixelSink& out) {
+  DrawRows(Bands, from, to, p, clip, out);
+}
+std::vector<PixelRect> HorizontalBlindsChanges(int width, int height, double before, double after, uint32_t) {
+  return RowChanges(Bands, width, height, before, after);
 }
 
-void DrawSplitVerticalIn(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> columns(size_t(out.width));
-  const double half = out.width / 2.0;
-  for (int x = 0; x < out.width; ++x) columns[size_t(x)] = std::abs(Centre(x) - half) >= (1 - p) * half;
-  ComposeByColumns(from, to, columns, out);
+void DrawSplitVerticalIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                         const PixelSink& out) {
+  DrawColumns(FromBothEnds, from, to, p, clip, out);
+}
+std::vector<PixelRect> SplitVerticalInChanges(int width, int height, double before, double after, uint32_t) {
+  return ColumnChanges(FromBothEnds, width, height, before, after);
 }
 
-void DrawSplitVerticalOut(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> columns(size_t(out.width));
-  const double half = out.width / 2.0;
-  for (int x = 0; x < out.width; ++x) columns[size_t(x)] = std::abs(Centre(x) - half) < p * half;
-  ComposeByColumns(from, to, columns, out);
+void DrawSplitVerticalOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                          const PixelSink& out) {
+  DrawColumns(FromTheMiddle, from, to, p, clip, out);
+}
+std::vector<PixelRect> SplitVerticalOutChanges(int width, int height, double before, double after, uint32_t) {
+  return ColumnChanges(FromTheMiddle, width, height, before, after);
 }
 
-void DrawSplitHorizontalIn(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> rows(size_t(out.height));
-  const double half = out.height / 2.0;
-  for (int y = 0; y < out.height; ++y) rows[size_t(y)] = std::abs(Centre(y) - half) >= (1 - p) * half;
-  ComposeByRows(from, to, rows, out);
+void DrawSplitHorizontalIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                           const PixelSink& out) {
+  DrawRows(FromBothEnds, from, to, p, clip, out);
+}
+std::vector<PixelRect> SplitHorizontalInChanges(int width, int height, double before, double after, uint32_t) {
+  return RowChanges(FromBothEnds, width, height, before, after);
 }
 
-void DrawSplitHorizontalOut(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  std::vector<uint8_t> rows(size_t(out.height));
-  const double half = out.height / 2.0;
-  for (int y = 0; y < out.height; ++y) rows[size_t(y)] = std::abs(Centre(y) - half) < p * half;
-  ComposeByRows(from, to, rows, out);
+void DrawSplitHorizontalOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                            const PixelSink& out) {
+  DrawRows(FromTheMiddle, from, to, p, clip, out);
+}
+std::vector<PixelRect> SplitHorizontalOutChanges(int width, int height, double before, double after, uint32_t) {
+  return RowChanges(FromTheMiddle, width, height, before, after);
 }
 
 }  // namespace page_engine

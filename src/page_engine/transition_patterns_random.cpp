@@ -3,8 +3,8 @@
 
 #include "page_engine/compositor_rows.h"
 #include "page_engine/pixel_kernels.h"
-#include "page_engine/transition_pattern_functions.h"
 #include "page_engine/transition_dissolve.h"
+#include "page_engine/transition_pattern_functions.h"
 #include "page_engine/transition_shuffle.h"
 
 namespace page_engine {
@@ -13,34 +13,57 @@ namespace {
 
 constexpr uint32_t kBarOrder = 4;  // a stream of the seed apart from the dissolve's
 
-void DrawBars(const Frame& from, const Frame& to, double p, uint32_t seed, bool rows, Frame& out) {
-  const uint32_t count = uint32_t(rows ? out.height : out.width);
+// Which of `count` bars show the new frame at p.
+std::vector<uint8_t> BarsShowingNew(uint32_t count, double p, uint32_t seed) {
   const std::vector<uint32_t> rank = SeededPermutation(count, seed, kBarOrder);
   const uint32_t revealed = RevealedCount(p, count);
-  if (rows) {
-    std::vector<uint8_t> showsNew(count);
-    for (uint32_t y = 0; y < count; ++y) showsNew[y] = rank[y] < revealed;
-    ComposeByRows(from, to, showsNew, out);
-    return;
-  }
-  std::vector<uint32_t> mask(count);
-  for (uint32_t x = 0; x < count; ++x) mask[x] = rank[x] < revealed ? 0xFFFFFFFFu : 0u;
-  const PixelKernels& kernels = BestPixelKernels();
-  for (int y = 0; y < out.height; ++y) kernels.select(from.Row(y), to.Row(y), mask.data(), out.Row(y), out.width);
+  std::vector<uint8_t> showsNew(count);
+  for (uint32_t i = 0; i < count; ++i) showsNew[i] = rank[i] < revealed;
+  return showsNew;
 }
 
 }  // namespace
 
-void DrawRandomDissolve(const Frame& from, const Frame& to, double p, uint32_t seed, Frame& out) {
-  DissolveOrder(out.width, out.height, seed).Compose(from, to, p, out);
+void DrawRandomDissolve(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
+                        const PixelSink& out) {
+  DissolveOrder(out.width, out.height, seed).Compose(from, to, p, clip, out);
+}
+// Pixels turn new all over the frame.
+std::vector<PixelRect> RandomDissolveChanges(int width, int height, double before, double after, uint32_t) {
+  const uint32_t count = uint32_t(width) * uint32_t(height);
+  if (RevealedCount(before, count) == RevealedCount(after, count)) return {};
+  return {PixelRect{0, 0, width, height}};
 }
 
-void DrawRandomBarsHorizontal(const Frame& from, const Frame& to, double p, uint32_t seed, Frame& out) {
-  DrawBars(from, to, p, seed, true, out);
+void DrawRandomBarsHorizontal(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
+                              const PixelSink& out) {
+  ComposeByRows(from, to, BarsShowingNew(uint32_t(out.height), p, seed), clip, out);
+}
+std::vector<PixelRect> RandomBarsHorizontalChanges(int width, int height, double before, double after,
+                                                   uint32_t seed) {
+  std::vector<PixelRect> changes;
+  AddChangedRows(BarsShowingNew(uint32_t(height), before, seed), BarsShowingNew(uint32_t(height), after, seed), width,
+                 changes);
+  return changes;
 }
 
-void DrawRandomBarsVertical(const Frame& from, const Frame& to, double p, uint32_t seed, Frame& out) {
-  DrawBars(from, to, p, seed, false, out);
+void DrawRandomBarsVertical(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
+                            const PixelSink& out) {
+  const std::vector<uint8_t> showsNew = BarsShowingNew(uint32_t(out.width), p, seed);
+  std::vector<uint32_t> mask(showsNew.size());
+  for (size_t x = 0; x < mask.size(); ++x) mask[x] = showsNew[x] ? 0xFFFFFFFFu : 0u;
+  const PixelKernels& kernels = BestPixelKernels();
+  const int width = clip.right - clip.left;
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    kernels.select(from.Row(y) + clip.left, to.Row(y) + clip.left, mask.data() + clip.left, out.Row(y) + clip.left,
+                   width);
+  }
+}
+std::vector<PixelRect> RandomBarsVerticalChanges(int width, int height, double before, double after, uint32_t seed) {
+  std::vector<PixelRect> changes;
+  AddChangedColumns(BarsShowingNew(uint32_t(width), before, seed), BarsShowingNew(uint32_t(width), after, seed), height,
+                    changes);
+  return changes;
 }
 
 }  // namespace page_engine

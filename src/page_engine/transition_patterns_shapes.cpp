@@ -1,6 +1,7 @@
 // Patterns with a centred shape: the boxes and the circles.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "page_engine/compositor_rows.h"
@@ -18,23 +19,53 @@ std::vector<uint8_t> WithinOfMiddle(int length, double halfExtent) {
   return mask;
 }
 
+// The centred box at `size` (a fraction of the frame): its columns and its rows.
+struct Box {
+  std::vector<uint8_t> columns, rows;
+  Box(int width, int height, double size)
+      : columns(WithinOfMiddle(width, size * width / 2)), rows(WithinOfMiddle(height, size * height / 2)) {}
+};
+
 // Rows crossing the box show `to` inside it (box out) or outside it (box in); other rows are
 // wholly outside the box.
-void DrawBox(const Frame& from, const Frame& to, double size, bool newInside, Frame& out) {
-  std::vector<uint8_t> newInCrossingRows = WithinOfMiddle(out.width, size * out.width / 2);
-  const std::vector<uint8_t> crossingRows = WithinOfMiddle(out.height, size * out.height / 2);
+void DrawBox(const Frame& from, const Frame& to, double size, bool newInside, const PixelRect& clip,
+             const PixelSink& out) {
+  Box box(out.width, out.height, size);
   if (!newInside) {
-    for (uint8_t& c : newInCrossingRows) c = !c;
+    for (uint8_t& c : box.columns) c = !c;
   }
-  const RowSpans spans = RowSpans::FromMask(newInCrossingRows);
+  const RowSpans spans = RowSpans::FromMask(box.columns);
   const Frame& outsideSource = newInside ? from : to;
-  for (int y = 0; y < out.height; ++y) {
-    if (crossingRows[size_t(y)]) {
-      spans.Compose(from.Row(y), to.Row(y), out.Row(y), out.width);
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    if (box.rows[size_t(y)]) {
+      spans.Compose(from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
     } else {
-      CopyRow(outsideSource.Row(y), out.Row(y), out.width);
+      ComposeRowRun(outsideSource.Row(y), outsideSource.Row(y), out.Row(y), clip.left, clip.right, 0, 0);
     }
   }
+}
+
+// The ring between a box and a smaller one inside it: the rows of the larger box outside the
+// smaller one, and beside the smaller one the columns between the two.
+std::vector<PixelRect> BoxRing(int width, int height, double largerSize, double smallerSize) {
+  const Box larger(width, height, largerSize), smaller(width, height, smallerSize);
+  std::vector<PixelRect> rowBands, columnBands, ring;
+  AddChangedRows(smaller.rows, larger.rows, width, rowBands);
+  AddChangedColumns(smaller.columns, larger.columns, height, columnBands);
+  const auto span = [](const std::vector<uint8_t>& mask) {
+    const auto first = std::find(mask.begin(), mask.end(), 1);
+    const auto last = std::find(mask.rbegin(), mask.rend(), 1).base();
+    return std::pair<int, int>(int(first - mask.begin()), int(last - mask.begin()));
+  };
+  const auto [largerLeft, largerRight] = span(larger.columns);
+  const auto [smallerTop, smallerBottom] = span(smaller.rows);
+  for (const PixelRect& band : rowBands) {
+    if (largerRight > largerLeft) ring.push_back({largerLeft, band.top, largerRight, band.bottom});
+  }
+  for (const PixelRect& band : columnBands) {
+    if (smallerBottom > smallerTop) ring.push_back({band.left, smallerTop, band.right, smallerBottom});
+  }
+  return ring;
 }
 
 // The run [begin, end) of columns of one row whose centres lie strictly inside a circle about the
@@ -65,34 +96,110 @@ CircleRow CircleRun(int width, double dy, double radius) {
   return {begin, end};
 }
 
-double HalfDiagonal(const Frame& frame) {
-  return std::sqrt(double(frame.width) * frame.width + double(frame.height) * frame.height) / 2;
+CircleRow CircleRunOfRow(int width, int height, int y, double radius) {
+  return CircleRun(width, Centre(y) - height / 2.0, radius);
+}
+
+double HalfDiagonal(int width, int height) { return std::sqrt(double(width) * width + double(height) * height) / 2; }
+
+// Rows `inside` the circle, others `outside`.
+void DrawCircle(const Frame& outside, const Frame& inside, double radius, const PixelRect& clip, const PixelSink& out) {
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    const CircleRow run = CircleRunOfRow(out.width, out.height, y, radius);
+    ComposeRowRun(outside.Row(y), inside.Row(y), out.Row(y), clip.left, clip.right, run.begin, run.end);
+  }
+}
+
+// Gathers the runs of consecutive rows into rectangles, starting a new one where the bounding box
+// would grow past twice the pixels it holds (plus a little), so that few rectangles cover little more
+// than the runs.
+class RunGatherer {
+ public:
+  explicit RunGatherer(std::vector<PixelRect>& out) : out_(out) {}
+  ~RunGatherer() { Flush(); }
+
+  void Add(int y, int begin, int end) {
+    if (end <= begin) {
+      Flush();
+      return;
+    }
+    if (!open_.Empty()) {
+      const PixelRect grown{std::min(open_.left, begin), open_.top, std::max(open_.right, end), y + 1};
+      const int64_t area = int64_t(grown.right - grown.left) * (grown.bottom - grown.top);
+      if (open_.bottom == y && area <= 2 * (pixels_ + (end - begin)) + kSlack) {
+        open_ = grown;
+        pixels_ += end - begin;
+        return;
+      }
+      Flush();
+    }
+    open_ = {begin, y, end, y + 1};
+    pixels_ = end - begin;
+  }
+
+ private:
+  static constexpr int64_t kSlack = 256;
+
+  void Flush() {
+    if (!open_.Empty()) out_.push_back(open_);
+    open_ = {};
+    pixels_ = 0;
+  }
+
+  std::vector<PixelRect>& out_;
+  PixelRect open_;
+  int64_t pixels_ = 0;
+};
+
+// The ring between two circles: in every row the part of the larger circle's run left of the
+// smaller one's (all of it where the smaller has none) and the part right of it.
+std::vector<PixelRect> CircleRing(int width, int height, double largerRadius, double smallerRadius) {
+  std::vector<PixelRect> ring;
+  {
+    RunGatherer left(ring), right(ring);
+    for (int y = 0; y < height; ++y) {
+      const CircleRow large = CircleRunOfRow(width, height, y, largerRadius);
+      const CircleRow small = CircleRunOfRow(width, height, y, smallerRadius);
+      const bool split = small.end > small.begin;  // the smaller circle lies inside the larger one
+      left.Add(y, large.begin, split ? small.begin : large.end);
+      right.Add(y, split ? small.end : 0, split ? large.end : 0);
+    }
+  }
+  return ring;
 }
 
 }  // namespace
 
-void DrawBoxIn(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  DrawBox(from, to, 1 - p, false, out);
+void DrawBoxIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
+  DrawBox(from, to, 1 - p, false, clip, out);
+}
+std::vector<PixelRect> BoxInChanges(int width, int height, double before, double after, uint32_t) {
+  return BoxRing(width, height, 1 - before, 1 - after);
 }
 
-void DrawBoxOut(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  DrawBox(from, to, p, true, out);
+void DrawBoxOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
+  DrawBox(from, to, p, true, clip, out);
+}
+std::vector<PixelRect> BoxOutChanges(int width, int height, double before, double after, uint32_t) {
+  return BoxRing(width, height, after, before);
 }
 
-void DrawCircleIn(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  const double radius = (1 - p) * HalfDiagonal(out);
-  for (int y = 0; y < out.height; ++y) {
-    const CircleRow run = CircleRun(out.width, Centre(y) - out.height / 2.0, radius);
-    ComposeRowRun(to.Row(y), from.Row(y), out.Row(y), out.width, run.begin, run.end);
-  }
+void DrawCircleIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                  const PixelSink& out) {
+  DrawCircle(to, from, (1 - p) * HalfDiagonal(out.width, out.height), clip, out);
+}
+std::vector<PixelRect> CircleInChanges(int width, int height, double before, double after, uint32_t) {
+  const double r = HalfDiagonal(width, height);
+  return CircleRing(width, height, (1 - before) * r, (1 - after) * r);
 }
 
-void DrawCircleOut(const Frame& from, const Frame& to, double p, uint32_t, Frame& out) {
-  const double radius = p * HalfDiagonal(out);
-  for (int y = 0; y < out.height; ++y) {
-    const CircleRow run = CircleRun(out.width, Centre(y) - out.height / 2.0, radius);
-    ComposeRowRun(from.Row(y), to.Row(y), out.Row(y), out.width, run.begin, run.end);
-  }
+void DrawCircleOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                   const PixelSink& out) {
+  DrawCircle(from, to, p * HalfDiagonal(out.width, out.height), clip, out);
+}
+std::vector<PixelRect> CircleOutChanges(int width, int height, double before, double after, uint32_t) {
+  const double r = HalfDiagonal(width, height);
+  return CircleRing(width, height, after * r, before * r);
 }
 
 }  // namespace page_engine

@@ -1,6 +1,8 @@
 #include "page_engine/transition_player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "page_engine/compositor.h"
@@ -44,6 +46,13 @@ void TransitionPlayer::ShowPage(Frame page, const ExitTransition& leaving, doubl
     leaving_ = std::move(page_);
     running_ = true;
   }
+  // A target showing the page being left holds the transition's first frame (p = 0 is all of it).
+  if (next.kind != ExitKind::None && drawn_ == Drawn::Page) {
+    drawn_ = Drawn::Transition;
+    drawnProgress_ = 0;
+  } else {
+    drawn_ = Drawn::Unknown;
+  }
   page_ = std::move(page);
   transition_ = next;
   composedProgress_ = -1;
@@ -55,22 +64,29 @@ void TransitionPlayer::ReplacePage(Frame page) {
   composed_ = Frame();
   page_ = std::move(page);
   composedProgress_ = -1;
+  drawn_ = Drawn::Unknown;
 }
 
 bool TransitionPlayer::Animating(double now) const {
   return running_ && now < transition_.start + transition_.duration;
 }
 
-const Frame& TransitionPlayer::FrameAt(double now) {
-  if (running_ && !Animating(now)) {
-    // Ended: let go of the frames only the transition needed.
-    running_ = false;
-    leaving_ = Frame();
-    composed_ = Frame();
-  }
-  if (!running_) return page_;
+double TransitionPlayer::ProgressAt(double now) const {
   const double p = (now - transition_.start) / transition_.duration;
-  const double progress = p > 0 ? p : 0;
+  return p > 0 ? p : 0;
+}
+
+void TransitionPlayer::EndTransition() {
+  // Let go of the frames only the transition needed.
+  running_ = false;
+  leaving_ = Frame();
+  composed_ = Frame();
+}
+
+const Frame& TransitionPlayer::FrameAt(double now) {
+  if (running_ && !Animating(now)) EndTransition();
+  if (!running_) return page_;
+  const double progress = ProgressAt(now);
   if (progress != composedProgress_) {
     if (transition_.kind == ExitKind::Blend) {
       ComposeBlend(leaving_, page_, progress, composed_);
@@ -80,6 +96,53 @@ const Frame& TransitionPlayer::FrameAt(double now) {
     composedProgress_ = progress;
   }
   return composed_;
+}
+
+std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink& target, bool redrawAll) {
+  if (target.width != page_.width || target.height != page_.height) {
+    throw std::invalid_argument("the frame target differs from the page in size");
+  }
+  if (redrawAll) drawn_ = Drawn::Unknown;
+  const PixelRect whole{0, 0, page_.width, page_.height};
+  auto copyPage = [&](const PixelRect& r) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::copy(page_.Row(y) + r.left, page_.Row(y) + r.right, target.Row(y) + r.left);
+    }
+  };
+  if (running_) {
+    const bool ended = !Animating(now);
+    const double progress = ended ? 1.0 : ProgressAt(now);
+    const bool blend = transition_.kind == ExitKind::Blend;
+    std::vector<PixelRect> changes;
+    if (drawn_ != Drawn::Transition) {
+      changes = {whole};
+    } else if (blend) {
+      changes = BlendChanges(page_.width, page_.height, drawnProgress_, progress);
+    } else {
+      changes =
+          RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, progress, transition_.seed);
+    }
+    for (const PixelRect& r : changes) {
+      if (ended) {
+        copyPage(r);  // the last frame is the page itself
+      } else if (blend) {
+        ComposeBlend(leaving_, page_, progress, target, r);
+      } else {
+        ComposeReveal(transition_.pattern, leaving_, page_, progress, transition_.seed, target, r);
+      }
+    }
+    drawn_ = Drawn::Transition;
+    drawnProgress_ = progress;
+    if (ended) {
+      EndTransition();
+      drawn_ = Drawn::Page;
+    }
+    return changes;
+  }
+  if (drawn_ == Drawn::Page) return {};
+  copyPage(whole);
+  drawn_ = Drawn::Page;
+  return page_.Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{whole};
 }
 
 }  // namespace page_engine

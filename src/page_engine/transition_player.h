@@ -3,6 +3,7 @@
 // transition of the page being left when a new one arrives. Time is passed in (seconds), so the
 // same frames come out for the same clock readings.
 #include <cstdint>
+#include <vector>
 
 #include "page_engine/exit_transition.h"
 #include "page_engine/frame.h"
@@ -39,12 +40,26 @@ class TransitionPlayer {
   // Composes only when the transition's progress has moved since the last call.
   const Frame& FrameAt(double now);
 
+  // Brings `target` (the page's size, in a buffer of the caller's) up to the frame at `now` and
+  // returns the rectangles of it that changed: while a transition runs, only those its pattern
+  // changed since the frame drawn before, bit for bit the frame FrameAt gives. `target` must hold
+  // what the last call drew into it, unless `redrawAll` says it does not (a new buffer); then, and
+  // after a cut or ReplacePage, all of it is drawn. Nothing moved: nothing drawn, nothing returned.
+  // Needs no frame of its own beside the two pages. Throws std::invalid_argument for a target of
+  // another size.
+  std::vector<PixelRect> DrawFrameAt(double now, const PixelSink& target, bool redrawAll = false);
+
   // The page arriving (or shown), and the transition that runs or ran last.
   const Frame& Page() const { return page_; }
   const Transition& LastTransition() const { return transition_; }
 
  private:
+  // What the target of DrawFrameAt holds.
+  enum class Drawn { Unknown, Transition, Page };
+
   Transition ChooseTransition(const ExitTransition& leaving, double now);
+  double ProgressAt(double now) const;
+  void EndTransition();
 
   SeededStream random_;
   Frame page_;
@@ -53,6 +68,8 @@ class TransitionPlayer {
   Transition transition_;
   bool running_ = false;
   double composedProgress_ = -1;
+  Drawn drawn_ = Drawn::Unknown;
+  double drawnProgress_ = 0;  // of the transition frame the target holds
 };
 
 }  // namespace page_engine

@@ -165,5 +165,64 @@ TEST(TransitionPlayer, ClockBeforeTheStartShowsTheOldFrame) {
   EXPECT_EQ(player.FrameAt(9.0).pixels, Solid(kA).pixels);
 }
 
+// Two players with the same seed: one asked for whole frames, one drawing into a buffer of its own.
+struct PlayerPair {
+  TransitionPlayer whole{42}, drawing{42};
+  Frame target;
+  std::vector<PixelRect> Show(Frame page, const ExitTransition& exit, double now) {
+    whole.ShowPage(page, exit, now);
+    drawing.ShowPage(std::move(page), exit, now);
+    return Draw(now);
+  }
+  std::vector<PixelRect> Draw(double now, bool redrawAll = false) {
+    const Frame& page = drawing.Page();
+    if (target.width != page.width || target.height != page.height) target = Frame(page.width, page.height, 0xEEEEEE);
+    return drawing.DrawFrameAt(now, SinkOf(target), redrawAll);
+  }
+};
+
+Frame Noise(uint32_t seed) {
+  Frame frame(kW, kH);
+  for (uint32_t& v : frame.pixels) v = (seed = seed * 1664525u + 1013904223u) >> 8;
+  return frame;
+}
+
+TEST(TransitionPlayerDrawing, DrawsTheFramesOfFrameAtThroughTheChangesOnly) {
+  for (const ExitTransition& exit : {Reveal(0), Reveal(3), Reveal(6), Reveal(12), Reveal(17), Reveal(22), Blend()}) {
+    PlayerPair players;
+    players.Show(Noise(1), {}, 0.0);
+    const std::vector<PixelRect> first = players.Show(Noise(2), exit, 10.0);
+    EXPECT_TRUE(first.empty()) << "p = 0 is the page on screen";
+    for (double now : {10.2, 10.21, 11.0, 11.9, 12.5, 12.99, 13.0, 14.0}) {
+      const std::vector<PixelRect> changes = players.Draw(now);
+      ASSERT_EQ(players.target.pixels, players.whole.FrameAt(now).pixels) << exit.transition << " at " << now;
+      if (now >= 14.0) {
+        EXPECT_TRUE(changes.empty()) << "nothing moves after the end";
+      }
+    }
+  }
+}
+
+TEST(TransitionPlayerDrawing, DrawsAllWhereTheTargetMayHoldSomethingElse) {
+  const std::vector<PixelRect> all{PixelRect{0, 0, kW, kH}};
+  PlayerPair players;
+  EXPECT_EQ(players.Show(Noise(1), {}, 0.0), all) << "the first page";
+  EXPECT_TRUE(players.Draw(0.5).empty());
+  EXPECT_EQ(players.Draw(0.6, true), all) << "a new buffer";
+  players.Show(Noise(2), Reveal(6), 1.0);
+  players.Draw(2.0);
+  // A page during the transition: the target shows a frame half-way, not the page the next starts from.
+  EXPECT_EQ(players.Show(Noise(3), Reveal(7), 2.0), all);
+  ASSERT_EQ(players.target.pixels, players.whole.FrameAt(2.0).pixels);
+  players.drawing.ReplacePage(Noise(4));
+  players.whole.ReplacePage(Noise(4));
+  EXPECT_EQ(players.Draw(2.5), all) << "a replaced page";
+  EXPECT_EQ(players.target.pixels, Noise(4).pixels);
+  EXPECT_EQ(players.Show(Noise(5), {}, 3.0), all) << "a cut";
+  EXPECT_EQ(players.target.pixels, Noise(5).pixels);
+  Frame small(kW - 1, kH);
+  EXPECT_THROW(players.drawing.DrawFrameAt(3.0, SinkOf(small)), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace page_engine

@@ -1,8 +1,10 @@
 // Shows the page view full screen for the X-screenshot test and for measuring frame pacing:
 //   page_engine_show still <folder> [WxH]
 //   page_engine_show mid <folder> <transition|fade> [WxH]   frozen halfway through the transition
-//   page_engine_show run <folder> <transition|fade> [WxH]   real clock; frame times and memory
-// The landscape photo's page leaves through the transition to the portrait photo's page. Once the
+//   page_engine_show run <folder> <transition|fade> [WxH] [first.jpg second.jpg]
+//                                      real clock; first-frame delay, frame times, CPU and memory
+// The landscape photo's page leaves through the transition to the portrait photo's page (or the
+// first given photograph's to the second's). Once the
 // picture stands, "ready.txt" in <folder> tells the layout; the program then waits for "quit.txt"
 // (at most 60 s). The run mode writes "frames.txt" instead and ends by itself.
 #include <windows.h>
@@ -11,11 +13,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host_window.h"
+#include "page_engine/photo_decoder.h"
 #include "page_engine/win/performance_clock.h"
 #include "page_engine/win/web_browser_control.h"
 #include "test_pages.h"
@@ -27,7 +32,25 @@ namespace {
 struct Options {
   std::string mode, folder, transition = "6";
   int width = 0, height = 0;
+  std::vector<std::string> photos;  // the two photographs to show instead of the made ones
 };
+
+// A photograph's pixel size from its header.
+page_engine::PhotoSize PhotoSizeOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto size = page_engine::ProbeJpegSize(bytes);
+  if (!size) throw std::runtime_error("no JPEG photograph: " + path);
+  return *size;
+}
+
+// User and kernel time of this process so far, in seconds.
+double ProcessCpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  auto seconds = [](const FILETIME& t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7; };
+  return seconds(kernel) + seconds(user);
+}
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -65,15 +88,25 @@ int Run(const Options& options) {
   const int w = options.width ? options.width : GetSystemMetrics(SM_CXSCREEN);
   const int h = options.height ? options.height : GetSystemMetrics(SM_CYSCREEN);
   ScratchFolder scratch("dusk-page-show");
-  const std::string portrait = scratch.Path("portrait.jpg"), landscape = scratch.Path("landscape.jpg");
-  WriteJpeg(portrait, 300, 400, Quadrants(300, 400, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
-  WriteJpeg(landscape, 400, 200, Quadrants(400, 200, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080));
+  std::string portrait = scratch.Path("portrait.jpg"), landscape = scratch.Path("landscape.jpg");
+  page_engine::PhotoSize portraitSize{300, 400}, landscapeSize{400, 200};
+  if (options.photos.size() == 2) {
+    landscape = options.photos[0];
+    portrait = options.photos[1];
+    landscapeSize = PhotoSizeOf(landscape);
+    portraitSize = PhotoSizeOf(portrait);
+  } else {
+    WriteJpeg(portrait, 300, 400, Quadrants(300, 400, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+    WriteJpeg(landscape, 400, 200, Quadrants(400, 200, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080));
+  }
   const std::string exitMeta = options.transition == "fade" ? BlendMeta() : RevealMeta(std::stoi(options.transition));
   const std::string blank = scratch.Path("blank.htm"), first = scratch.Path("first.htm"),
                     second = scratch.Path("second.htm");
   WriteTextFile(blank, BlankPageText(RevealMeta(-1)));
-  WriteTextFile(first, SlidePageText(exitMeta, w, h, landscape, FillsHeight(w, h, 400, 200)));
-  WriteTextFile(second, SlidePageText(RevealMeta(-1), w, h, portrait, FillsHeight(w, h, 300, 400)));
+  WriteTextFile(first, SlidePageText(exitMeta, w, h, landscape,
+                                     FillsHeight(w, h, landscapeSize.width, landscapeSize.height)));
+  WriteTextFile(second, SlidePageText(RevealMeta(-1), w, h, portrait,
+                                      FillsHeight(w, h, portraitSize.width, portraitSize.height)));
 
   double frozen = -1;  // the clock reading while frozen, or -1 for the real clock
   HostWindow host(w, h);
@@ -112,11 +145,13 @@ int Run(const Options& options) {
     PumpFor(300);
     const size_t idlePrivate = PrivateBytes();
     frameTimes.clear();
+    const double cpuBefore = ProcessCpuSeconds();
     const double start = page_engine::PerformanceSeconds();
     view.Navigate(second);
     PumpUntil([&] { return !view.Animating(); }, 10000);
     PumpFor(50);  // the last frame: the page itself
     const double end = frameTimes.empty() ? start : frameTimes.back();
+    const double cpuDuring = ProcessCpuSeconds() - cpuBefore;
     const size_t framesDuring = frameTimes.size();
     PumpFor(500);  // nothing may be painted now
     double longest = 0;
@@ -136,6 +171,8 @@ int Run(const Options& options) {
     std::string report = layout + "frames=" + std::to_string(framesDuring) + "\n" +
                          "seconds=" + std::to_string(end - start) + "\n" +
                          "fps=" + std::to_string(framesDuring / (end - start)) + "\n" +
+                         "first_frame_ms=" + std::to_string(frameTimes.empty() ? 0 : (frameTimes[0] - start) * 1000) +
+                         "\n" + "cpu_percent=" + std::to_string(100 * cpuDuring / std::max(end - start, 1e-9)) + "\n" +
                          "longest_ms=" + std::to_string(longest * 1000) + "\n" +
                          "longest_at_frame=" + std::to_string(longestAt) + "\n" +
                          "median_gap_ms=" + std::to_string(median * 1000) + "\n" +
@@ -159,7 +196,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: page_engine_show still|mid|run <folder> [transition|fade] [WxH]\n");
+    std::fprintf(stderr,
+                 "usage: page_engine_show still|mid|run <folder> [transition|fade] [WxH] [first.jpg second.jpg]\n");
     return 2;
   }
   Options options;
@@ -168,7 +206,9 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t x = arg.find('x');
-    if (x != std::string::npos) {
+    if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".jpg") == 0) {
+      options.photos.push_back(arg);
+    } else if (x != std::string::npos) {
       options.width = std::stoi(arg.substr(0, x));
       options.height = std::stoi(arg.substr(x + 1));
     } else {
