@@ -9,8 +9,27 @@ namespace {
 
 constexpr char kApplicationWindowClass[] = "DuskmeadowApplication";
 
+// The hidden window is top-level in every mode, so the system's messages to the program reach it:
+// the end of the user's session, and a task manager's polite close.
 LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
+  Application& application = Application::Instance();
+  switch (message) {
+    case WM_QUERYENDSESSION:
+      return TRUE;  // the program never stands in the way of the session's end
+    case WM_ENDSESSION:
+      if (wParam && application.MainForm()) application.MainForm()->EndSession();
+      return 0;
+    case WM_CLOSE:
+      // As the user closing the main form; destroying this window would leave the forms without owner.
+      if (application.MainForm()) {
+        application.MainForm()->Close();
+      } else {
+        application.Terminate();
+      }
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
 }
 
 }  // namespace

@@ -298,6 +298,64 @@ TEST_F(SaverWindow, TheRunRecordIsWrittenAheadOfEveryChangeAndRemovedAtTheEnd) {
   EXPECT_FALSE(stored());
 }
 
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The system may end the process as soon as WM_ENDSESSION returns: by then everything is given back.
+// A preview is told through the application window (its own window is a child); the saver's
+// full-screen window is told itself as well. Asking first never vetoes; a cancelled end ends nothing.
+TEST_F(SaverWindow, TheEndOfTheSessionGivesEverythingBackBeforeTheMessageReturns) {
+  const RawValue sound = StringValue("%SystemRoot%\\Media\\click.wav", REG_EXPAND_SZ);
+  for (bool preview : {true, false}) {
+    SCOPED_TRACE(preview ? "preview" : "saver");
+    WriteRaw(slideshow::NavigationSoundKeyPath, "", sound);
+    WriteRaw(slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName, DwordValue(0));
+    if (preview) UsePreviewHost(200, 150);
+    TSchoner& form = MakeForm(preview ? saver_host::rmPreview : saver_host::rmSaver);
+    const std::string record = form.RunRecordOfThisRun().ValueName();
+    HWND told = preview ? ui::Application::Instance().Handle() : form.Handle();
+    LRESULT answer = 0;
+    bool runningAfterCancel = false, stopped = false, filesGone = false, restored = false, recordGone = false;
+    ShowWith({}, [&] {
+      answer = SendMessageA(told, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+      SendMessageA(told, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+      runningAfterCancel = !form.Stopped();
+      const std::string html = form.Cycle()->FHtmlFile, jpg = form.Cycle()->FJpgFile;
+      SendMessageA(told, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+      stopped = form.Stopped();
+      filesGone = !FileExists(html) && !FileExists(jpg);
+      restored = ReadRaw(slideshow::NavigationSoundKeyPath, "") == sound &&
+                 ReadRaw(slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName) == DwordValue(0);
+      recordGone = !ReadRaw(settings::SettingsKeyPath, record);
+    });
+    if (!preview && EndedBeforePosting()) GTEST_SKIP() << "the run ended on a real focus change before the test's message";
+    EXPECT_EQ(answer, TRUE) << "the end of the session is never vetoed";
+    EXPECT_TRUE(runningAfterCancel);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(filesGone);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(recordGone);
+    form_.reset();
+    if (host_) DestroyWindow(host_);
+    host_ = nullptr;
+    saver_host::HostWindow = 0;
+  }
+}
+
+// A task manager's close without force goes to the hidden application window: the run ends as a
+// key press ends it.
+TEST_F(SaverWindow, ACloseToTheApplicationWindowEndsTheRunThroughStopSaver) {
+  UsePreviewHost(200, 150);
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  std::string html;
+  ShowWith({}, [&] {
+    html = form.Cycle()->FHtmlFile;
+    SendMessageA(ui::Application::Instance().Handle(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_TRUE(form.Stopped());
+  EXPECT_FALSE(FileExists(html));
+  EXPECT_TRUE(IsWindow(ui::Application::Instance().Handle())) << "the application window outlives the close";
+}
+
 TEST_F(SaverWindow, PreviewEndsWhenTheHostDestroysItsWindow) {
   UsePreviewHost(200, 150);
   TSchoner& form = MakeForm(saver_host::rmPreview);

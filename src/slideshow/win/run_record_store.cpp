@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/settings_key.h"
+#include "slideshow/win/emergency_restore.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/temp_file_name.h"
 #include "ui/registry.h"
@@ -87,6 +88,8 @@ void RunRecordKeeper::Write(const RunRecord& record) {
   // Without the mutex the record would look abandoned to every other start, which would undo this
   // run's changes while it still runs.
   if (!mutex_) throw ui::UiError(ui::WithSystemMessage("Cannot create the run's mutex", mutexError_));
+  // A fatal error from here on undoes what the record names, as a later start would.
+  EmergencyRestore::Instance().Prepare(record, ValueName());
   ui::Registry registry;
   if (!registry.OpenKey(settings::SettingsKeyPath, true)) {
     throw ui::RegistryError("Failed to open the settings key for the run record");
@@ -97,6 +100,7 @@ void RunRecordKeeper::Write(const RunRecord& record) {
 }
 
 void RunRecordKeeper::Remove() {
+  EmergencyRestore::Instance().Disarm();
   if (!written_) return;
   ui::Registry registry;
   // Without the key the value is gone with it.

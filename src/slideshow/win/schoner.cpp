@@ -144,6 +144,9 @@ void TSchoner::FormKeyDown(WORD) { Close(); }
 
 void TSchoner::FormClose() { StopSaver(); }
 
+// The system may end the process as soon as this returns: everything is given back now.
+void TSchoner::FormEndSession() { StopSaver(); }
+
 bool TSchoner::HandleMessage(ui::Message& message) {
   switch (message.msg) {
     case WM_SYSCOMMAND:

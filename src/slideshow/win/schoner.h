@@ -51,6 +51,7 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void FormCreate() override;
   void FormActivate() override;
   void FormClose() override;
+  void FormEndSession() override;
   void FormKeyDown(WORD key) override;
   bool HandleMessage(ui::Message& message) override;
 
