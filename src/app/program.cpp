@@ -1,16 +1,20 @@
 #include "app/program.h"
 
+#include "config/product_about.h"
 #include "config/run_config.h"
 #include "saver_host/host_services.h"
 #include "saver_host/run_path.h"
 #include "saver_host/win/command_line_win.h"
 #include "slideshow/win/run_record_store.h"
 #include "slideshow/win/run_saver_win.h"
+#include "ui/application.h"
 
 namespace app {
 
 int RunProgram(const slideshow::BrowserFactory& makeBrowser) {
   using saver_host::RunPath;
+  // The application window's text and the error box's caption.
+  ui::Application::Instance().SetTitle(config::ProductTitle);
   // Whatever this start is for, a run that was killed has left the user's settings changed.
   slideshow::RepairAbandonedRuns();
   switch (saver_host::SelectRunPath(saver_host::ParseCommandLine())) {

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "config/jpeg_bitmap.h"
+#include "config/product_about.h"
 #include "resource_ids.h"
 #include "saver_host/win/host_window.h"
 #include "settings/settings_key.h"
 #include "settings/transition_catalogue.h"
 #include "settings/win/settings_store.h"
 #include "ui/application.h"
+#include "ui/dpi.h"
 #include "ui/registry.h"
 #include "ui/resource_stream.h"
 
@@ -73,10 +75,11 @@ void TConfig::CreateParams(ui::CreateParams& params) {
   ui::Form::CreateParams(params);
   params.style = kDialogStyle;
   params.exStyle = kDialogExStyle;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, params.style, FALSE, params.exStyle);
-  params.width = frame.right - frame.left;
-  params.height = frame.bottom - frame.top;
+  // Laid out for the screen's DPI; once the window exists it follows the DPI of its own monitor.
+  dpi_ = ui::SystemDpi();
+  const SIZE frame = FrameSize(dpi_);
+  params.width = frame.cx;
+  params.height = frame.cy;
   params.x = (GetSystemMetrics(SM_CXSCREEN) - params.width) / 2;
   params.y = (GetSystemMetrics(SM_CYSCREEN) - params.height) / 2;
 
@@ -94,12 +97,41 @@ void TConfig::CreateParams(ui::CreateParams& params) {
   }
 }
 
+SIZE TConfig::FrameSize(int dpi) const {
+  const auto style = static_cast<DWORD>(Handle() ? GetWindowLongPtrA(Handle(), GWL_STYLE) : kDialogStyle);
+  const auto exStyle = static_cast<DWORD>(Handle() ? GetWindowLongPtrA(Handle(), GWL_EXSTYLE) : kDialogExStyle);
+  return ui::FrameSizeForClient(ui::ScaleForDpi(kClientWidth, dpi), ui::ScaleForDpi(kClientHeight, dpi), style,
+                                exStyle, dpi);
+}
+
+void TConfig::ApplyDpi(int dpi, const RECT* suggested) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  const SIZE frame = FrameSize(dpi);
+  RECT now{};
+  GetWindowRect(Handle(), &now);
+  const POINT at = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+  SetWindowPos(Handle(), nullptr, at.x, at.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the frame does not scale as the system said (Wine keeps its caption), the client area
+  // still gets exactly its size.
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const int dx = ui::ScaleForDpi(kClientWidth, dpi) - client.right;
+  const int dy = ui::ScaleForDpi(kClientHeight, dpi) - client.bottom;
+  if (dx || dy) {
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.cx + dx, frame.cy + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  layout_.Rescale(dpi);
+}
+
 void TConfig::FormCreate() {
   // The program's icon on the dialog's task-bar button and in Alt+Tab, for both windows that can show there.
   for (HWND window : {Handle(), ui::Application::Instance().Handle()}) SetProgramIcon(window);
-  layout_.SetPicture(ControlId::Image1, DecodeJpegToBitmap(ui::ResourceBytes(InfoPictureResource)), true);
+  // The window may have come up on a monitor of another DPI than the screen's.
+  if (const int dpi = ui::WindowDpi(Handle()); dpi != dpi_) ApplyDpi(dpi, nullptr);
+  layout_.LoadPicture(ControlId::Image1, InfoPictureResource, true, true);
   LoadSettings();
-  SetWindowTextA(Handle(), ui::Application::Instance().Title().c_str());
+  SetWindowTextA(Handle(), ProductTitle);
 }
 
 void TConfig::LoadSettings() {
@@ -155,7 +187,7 @@ bool TConfig::HandleMessage(ui::Message& message) {
   switch (message.msg) {
     case WM_CREATE:
       // The stored layout exists before FormCreate runs, as it does for every form of the class library.
-      layout_.Build(Handle());
+      layout_.Build(Handle(), dpi_);
       message.result = 0;
       return true;
     case WM_COMMAND:
@@ -178,6 +210,11 @@ bool TConfig::HandleMessage(ui::Message& message) {
     }
     case WM_CTLCOLORSTATIC:
       return HandleColor(message);
+    case WM_DPICHANGED:
+      // Moved to a monitor of another DPI: the system suggests where, the layout scales again.
+      ApplyDpi(LOWORD(message.wParam), reinterpret_cast<const RECT*>(message.lParam));
+      message.result = 0;
+      return true;
     case WM_SETCURSOR:
       return HandleCursor(message);
     case WM_ACTIVATE:
@@ -253,7 +290,11 @@ bool TConfig::HandleActivate(ui::Message& message) {
 void TConfig::DrawShape(const DRAWITEMSTRUCT& item) {
   FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   ui::UniqueBrush frame(CreateSolidBrush(RGB(128, 128, 128)));
-  FrameRect(item.hDC, &item.rcItem, frame.get());
+  RECT edge = item.rcItem;
+  for (int line = 0; line < layout_.Scaled(1); ++line) {
+    FrameRect(item.hDC, &edge, frame.get());
+    InflateRect(&edge, -1, -1);
+  }
 }
 
 }  // namespace config

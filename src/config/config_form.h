@@ -58,6 +58,10 @@ class TConfig : public ui::Form {
   bool HandleCursor(ui::Message& message);
   bool HandleActivate(ui::Message& message);
   void DrawShape(const DRAWITEMSTRUCT& item);
+  // The window size for the dialog's client area at `dpi`, and laying the dialog out for a DPI
+  // (at `suggested`'s top-left where the system names a place).
+  SIZE FrameSize(int dpi) const;
+  void ApplyDpi(int dpi, const RECT* suggested);
 
   // Keyboard (config_keys.cpp).
   void MoveFocus(bool forward);
@@ -68,6 +72,7 @@ class TConfig : public ui::Form {
 
   ui::ComApartment com_;  // the links open through the shell
   ConfigLayout layout_;
+  int dpi_ = 96;
   HWND disabledHost_ = nullptr;  // the host window this dialog disabled, until it enables it again
   HWND focusOnDeactivate_ = nullptr;
 };

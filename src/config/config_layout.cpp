@@ -3,10 +3,12 @@
 #include <commctrl.h>
 
 #include "config/about_text.h"
+#include "config/config_pictures.h"
 #include "config/jpeg_bitmap.h"
 #include "resource_ids.h"
 #include "settings/transition_catalogue.h"
 #include "ui/application.h"
+#include "ui/dpi.h"
 #include "ui/font.h"
 #include "ui/resource_stream.h"
 #include "ui/ui_error.h"
@@ -58,6 +60,7 @@ constexpr ControlLayout kLayout[] = {
 };
 
 constexpr int kVisibleListRows = 20;
+constexpr int kAboutLineHeight = 13;  // a line of the About text in the stored layout
 constexpr int kClosedComboHeight = 21;
 
 size_t IndexOf(ControlId id) { return static_cast<size_t>(static_cast<int>(id) - FirstControlNumber); }
@@ -132,20 +135,20 @@ void FillEffectList(HWND combo) {
 }
 
 // The closed field keeps the layout's height, the dropped list shows its rows without scrolling.
-void SizeEffectList(HWND combo, ui::Place place) {
+void SizeEffectList(HWND combo, ui::Place place, int closedComboHeight) {
   // The closed height follows the font and differs between platforms by a few pixels; what the
   // field height means differs too, so correct it by what the window shows.
   auto fieldHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
   for (int attempt = 0; attempt < 3; ++attempt) {
     int closedHeight = ui::PlaceInParent(combo).height;
-    if (closedHeight == kClosedComboHeight) break;
-    fieldHeight += kClosedComboHeight - closedHeight;
+    if (closedHeight == closedComboHeight) break;
+    fieldHeight += closedComboHeight - closedHeight;
     SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight);
   }
   SendMessageA(combo, CB_SETMINVISIBLE, kVisibleListRows, 0);
   // Without version 6 of the controls the dropped height is the window height.
   auto rowHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
-  SetWindowPos(combo, nullptr, 0, 0, place.width, kClosedComboHeight + kVisibleListRows * rowHeight + 2,
+  SetWindowPos(combo, nullptr, 0, 0, place.width, closedComboHeight + kVisibleListRows * rowHeight + 2,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -174,13 +177,82 @@ std::optional<ControlKind> ConfigLayout::KindOf(HWND control) const {
   return layout->kind;
 }
 
-void ConfigLayout::Build(HWND form) {
-  font_ = ui::CreatePixelFont({});
-  linkFont_ = ui::CreatePixelFont({.underline = true});
+int ConfigLayout::Scaled(int length) const { return ui::ScaleForDpi(length, dpi_); }
+
+// Edges scaled, not sizes: controls that touch in the stored layout still touch.
+ui::Place ConfigLayout::Scaled(ui::Place place) const {
+  const int left = Scaled(place.left);
+  const int top = Scaled(place.top);
+  return {left, top, Scaled(place.left + place.width) - left, Scaled(place.top + place.height) - top};
+}
+
+void ConfigLayout::MakeFonts() {
+  const int pixelHeight = Scaled(ui::FontStyle{}.pixelHeight);
+  font_ = ui::CreatePixelFont({.pixelHeight = pixelHeight});
+  linkFont_ = ui::CreatePixelFont({.pixelHeight = pixelHeight, .underline = true});
+}
+
+void ConfigLayout::Build(HWND form, int dpi) {
+  dpi_ = dpi;
+  MakeFonts();
   for (const ControlLayout& layout : kLayout) {
     windows_[IndexOf(layout.id)] = Create(layout, form);
   }
+  AlignLinkTexts();
   LoadStoredPictures();
+}
+
+void ConfigLayout::AlignLinkTexts() {
+  // The link texts cover lines of the About text. Its lines are 13 pixels apart only at 96 DPI;
+  // elsewhere the font's own line height decides, so each link goes to the top of its line.
+  if (dpi_ == ui::kDefaultDpi) return;
+  const ControlLayout* memo = LayoutOf(Memo1);
+  HWND memoWindow = (*this)[Memo1];
+  const auto lineTop = [memoWindow](int line) {
+    const LRESULT first = SendMessageA(memoWindow, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    const LRESULT position = first < 0 ? -1 : SendMessageA(memoWindow, EM_POSFROMCHAR, static_cast<WPARAM>(first), 0);
+    return position < 0 ? -1 : static_cast<int>(static_cast<short>(HIWORD(position)));
+  };
+  const int firstTop = lineTop(0);
+  const ui::Place memoPlace = ui::PlaceInParent(memoWindow);
+  for (ControlId id : {StaticText1, StaticText5}) {
+    const ControlLayout* link = LayoutOf(id);
+    const int line = (link->place.top - memo->place.top) / kAboutLineHeight;
+    const int top = lineTop(line);
+    if (top < 0 || firstTop < 0) continue;  // keeps its scaled place
+    const ui::Place place = Scaled(link->place);
+    SetWindowPos((*this)[id], nullptr, place.left, memoPlace.top + top - firstTop, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void ConfigLayout::Rescale(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  // The controls take the new fonts before the old ones go.
+  ui::UniqueFont oldFont = std::move(font_);
+  ui::UniqueFont oldLinkFont = std::move(linkFont_);
+  MakeFonts();
+  for (const ControlLayout& layout : kLayout) {
+    HWND control = (*this)[layout.id];
+    ui::SetControlFont(control, layout.kind == K::LinkText ? linkFont_.get() : font_.get());
+    // Parents come first: a page's tab control already has its new size and font.
+    const ui::Place place = layout.kind == K::Page ? PageArea((*this)[layout.parent]) : Scaled(layout.place);
+    SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (layout.kind == K::DropDownList) SizeEffectList(control, place, Scaled(kClosedComboHeight));
+  }
+  AlignLinkTexts();
+  for (const ControlLayout& layout : kLayout) {
+    const PictureSource source = pictureSources_[IndexOf(layout.id)];
+    if (!source.resource) continue;
+    try {
+      LoadPicture(layout.id, source.resource, source.isJpeg, source.autoSize);
+    } catch (const std::exception& error) {
+      ui::Application::Instance().ShowException(error);
+    }
+  }
+  RedrawWindow(GetAncestor((*this)[PageControl1], GA_ROOT), nullptr, nullptr,
+               RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 HWND ConfigLayout::Create(const ControlLayout& layout, HWND form) {
@@ -195,12 +267,12 @@ HWND ConfigLayout::Create(const ControlLayout& layout, HWND form) {
       if (layout.id != t1) ShowWindow(control, SW_HIDE);
       break;
     case K::Panel:
-      control = ui::CreateContainer(parent, id, layout.place);
+      control = ui::CreateContainer(parent, id, Scaled(layout.place));
       break;
     default: {
       WindowKind kind = WindowKindOf(layout.kind);
       control = ui::CreateChildControl(parent, id, kind.windowClass, layout.text ? layout.text : "", kind.style, 0,
-                                       layout.place);
+                                       Scaled(layout.place));
       break;
     }
   }
@@ -211,7 +283,7 @@ HWND ConfigLayout::Create(const ControlLayout& layout, HWND form) {
   if (layout.kind == K::Memo) SetWindowTextA(control, AboutText(ProductAbout()).c_str());
   if (layout.kind == K::DropDownList) {
     FillEffectList(control);
-    SizeEffectList(control, layout.place);
+    SizeEffectList(control, Scaled(layout.place), Scaled(kClosedComboHeight));
   }
   return control;
 }
@@ -224,6 +296,21 @@ void ConfigLayout::SetPicture(ControlId id, ui::UniqueBitmap picture, bool autoS
   if (!autoSize) {
     SetWindowPos(control, nullptr, 0, 0, place.width, place.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+void ConfigLayout::LoadPicture(ControlId id, int resource, bool isJpeg, bool autoSize) {
+  pictureSources_[IndexOf(id)] = PictureSource{resource, isJpeg, autoSize};
+  ui::UniqueBitmap picture;
+  if (isJpeg) {
+    const std::span<const uint8_t> jpeg = ui::ResourceBytes(resource);
+    picture = dpi_ == ui::kDefaultDpi ? DecodeJpegToBitmap(jpeg) : ScaledJpegPicture(jpeg, dpi_);
+  } else {
+    picture = ui::UniqueBitmap(static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0, 0)));
+    if (!picture) throw ui::UiError("Resource " + std::to_string(resource) + " not found");
+    if (dpi_ != ui::kDefaultDpi) picture = ScaledBitmapPicture(picture.get(), dpi_);
+  }
+  SetPicture(id, std::move(picture), autoSize);
 }
 
 void ConfigLayout::LoadStoredPictures() {
@@ -239,15 +326,7 @@ void ConfigLayout::LoadStoredPictures() {
   };
   for (const StoredPicture& stored : kStored) {
     try {
-      ui::UniqueBitmap picture;
-      if (stored.isJpeg) {
-        picture = DecodeJpegToBitmap(ui::ResourceBytes(stored.resource));
-      } else {
-        picture = ui::UniqueBitmap(static_cast<HBITMAP>(
-            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(stored.resource), IMAGE_BITMAP, 0, 0, 0)));
-        if (!picture) throw ui::UiError("Resource " + std::to_string(stored.resource) + " not found");
-      }
-      SetPicture(stored.id, std::move(picture), stored.id == Image10);
+      LoadPicture(stored.id, stored.resource, stored.isJpeg, stored.id == Image10);
     } catch (const std::exception& error) {
       ui::Application::Instance().ShowException(error);
     }

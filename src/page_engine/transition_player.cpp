@@ -59,10 +59,14 @@ void TransitionPlayer::ShowPage(Frame page, const ExitTransition& leaving, doubl
 }
 
 void TransitionPlayer::ReplacePage(Frame page) {
+  EndTransition();
+  page_ = std::move(page);
+}
+
+void TransitionPlayer::EndTransition() {
   running_ = false;
   leaving_ = Frame();
   composed_ = Frame();
-  page_ = std::move(page);
   composedProgress_ = -1;
   drawn_ = Drawn::Unknown;
 }
@@ -76,14 +80,8 @@ double TransitionPlayer::ProgressAt(double now) const {
   return p > 0 ? p : 0;
 }
 
-void TransitionPlayer::EndTransition() {
-  // Let go of the frames only the transition needed.
-  running_ = false;
-  leaving_ = Frame();
-  composed_ = Frame();
-}
-
 const Frame& TransitionPlayer::FrameAt(double now) {
+  // Ended: let go of the frames only the transition needed.
   if (running_ && !Animating(now)) EndTransition();
   if (!running_) return page_;
   const double progress = ProgressAt(now);

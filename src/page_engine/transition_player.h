@@ -33,6 +33,9 @@ class TransitionPlayer {
 
   // The page on screen drawn afresh (at a new size, say): shown at once, ending any transition.
   void ReplacePage(Frame page);
+  // Shows the page arriving at once and lets go of the frames the transition held; the page itself
+  // is neither copied nor redrawn, so it is the way out when memory runs short.
+  void EndTransition();
 
   bool Animating(double now) const;
 
@@ -59,7 +62,6 @@ class TransitionPlayer {
 
   Transition ChooseTransition(const ExitTransition& leaving, double now);
   double ProgressAt(double now) const;
-  void EndTransition();
 
   SeededStream random_;
   Frame page_;

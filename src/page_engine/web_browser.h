@@ -3,6 +3,8 @@
 // visibility and placement. The page engine's window control implements it; tests use fakes.
 #include <string>
 
+#include "page_engine/transition_player.h"
+
 namespace page_engine {
 
 class WebBrowser {
@@ -12,6 +14,10 @@ class WebBrowser {
   // Shows the page stored in the file at `path` (a plain local path), playing the exit
   // transition of the page being left. Throws std::runtime_error when the navigation is refused.
   virtual void Navigate(const std::string& path) = 0;
+
+  // The transition the latest navigation started (kind None for a cut), for views that play the
+  // same one alongside.
+  virtual TransitionPlayer::Transition LastTransition() const { return {}; }
 
   virtual bool Visible() const = 0;
   virtual void SetVisible(bool visible) = 0;

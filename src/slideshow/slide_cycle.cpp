@@ -56,6 +56,7 @@ void SlideCycle::PrepareSlide() {
   WritePage(BuildSlidePage(FTransitionMeta, width, height, FJpgFile, attribute));
   WebBrowser1.Navigate(FHtmlFile);
   WebBrowser1.SetVisible(true);
+  host_.SlideShown(photo);
 }
 
 void SlideCycle::WritePage(std::string text) {

@@ -23,6 +23,9 @@ class SlideHost {
   virtual std::span<const uint8_t> PhotoResource(int number) = 0;
   // Creates or empties the file and writes exactly these bytes; throws when it cannot.
   virtual void SaveFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
+  // The browser has been told to show photograph `photo` (0 for the first resource); windows that
+  // change along with it do so now.
+  virtual void SlideShown(int photo) { (void)photo; }
 };
 
 }  // namespace slideshow

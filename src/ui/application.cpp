@@ -7,18 +7,22 @@
 namespace ui {
 namespace {
 
-constexpr char kApplicationWindowClass[] = "DuskmeadowApplication";
+const WindowClass kApplicationClass{"DuskmeadowApplication"};
+
+}  // namespace
 
 // The hidden window is top-level in every mode, so the system's messages to the program reach it:
 // the end of the user's session, and a task manager's polite close.
-LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void Application::ApplicationWindow::OnMessage(Message& message) {
   Application& application = Application::Instance();
-  switch (message) {
+  switch (message.msg) {
     case WM_QUERYENDSESSION:
-      return TRUE;  // the program never stands in the way of the session's end
+      message.result = TRUE;  // the program never stands in the way of the session's end
+      return;
     case WM_ENDSESSION:
-      if (wParam && application.MainForm()) application.MainForm()->EndSession();
-      return 0;
+      if (message.wParam && application.MainForm()) application.MainForm()->EndSession();
+      message.result = 0;
+      return;
     case WM_CLOSE:
       // As the user closing the main form; destroying this window would leave the forms without owner.
       if (application.MainForm()) {
@@ -26,13 +30,12 @@ LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam,
       } else {
         application.Terminate();
       }
-      return 0;
+      message.result = 0;
+      return;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      Window::OnMessage(message);
   }
 }
-
-}  // namespace
 
 Application& Application::Instance() {
   static Application application;
@@ -40,21 +43,15 @@ Application& Application::Instance() {
 }
 
 void Application::Initialize() {
-  if (window_) return;
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = ApplicationWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = kApplicationWindowClass;
-  RegisterClassA(&windowClass);  // fails harmlessly when already registered
+  if (window_.Handle()) return;
   // Never shown: a zero-sized popup that owns the forms, as a task-bar anchor would.
-  window_.reset(CreateWindowExA(0, kApplicationWindowClass, title_.c_str(),
-                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+  window_.Create(kApplicationClass,
+                 {.caption = title_, .style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX});
 }
 
 void Application::SetTitle(std::string title) {
   title_ = std::move(title);
-  if (window_) SetWindowTextA(window_.get(), title_.c_str());
+  if (window_.Handle()) SetWindowTextA(window_.Handle(), title_.c_str());
 }
 
 bool Application::ProcessMessage() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/win_handles.h"
+#include "ui/window.h"
 
 namespace ui {
 
@@ -21,8 +21,10 @@ class Application {
 
   // Creates the hidden application window; repeat calls do nothing.
   void Initialize();
-  HWND Handle() const { return window_.get(); }
+  HWND Handle() const { return window_.Handle(); }
 
+  // The program's title: the application window's text and the error box's caption. Empty until
+  // the program names itself.
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title);
 
@@ -61,8 +63,13 @@ class Application {
   bool PreTranslate(MSG& message);
   void Report(const std::string& text);
 
-  UniqueWindow window_;
-  std::string title_ = "Quillmarsh - Duskmeadow";
+  class ApplicationWindow : public Window {
+   protected:
+    void OnMessage(Message& message) override;
+  };
+
+  ApplicationWindow window_;
+  std::string title_;
   Form* mainForm_ = nullptr;
   bool terminated_ = false;
   ErrorReporter reporter_;

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include <memory>
+
 #include "ui/ui_error.h"
+#include "ui/window.h"
 
 namespace ui {
 namespace {
 
-constexpr char kContainerWindowClass[] = "DuskmeadowContainer";
 constexpr UINT_PTR kContainerSubclassId = 0x4475736B;
 
 // Only notifications: everything else (painting, input, cursor) stays with the container.
@@ -37,11 +39,37 @@ bool ForwardToForm(HWND container, UINT message, WPARAM wParam, LPARAM lParam, L
   return true;
 }
 
-LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (ForwardToForm(window, message, wParam, lParam, result)) return result;
-  return DefWindowProcA(window, message, wParam, lParam);
-}
+// A container lives exactly as long as its window: the window's end deletes it.
+class Container final : public Window {
+ public:
+  static HWND Make(HWND parent, int id, Place place, DWORD style) {
+    static const WindowClass containerClass{"DuskmeadowContainer", 0, IDC_ARROW,
+                                            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    auto container = std::make_unique<Container>();
+    // A failure leaves the container to the unique_ptr.
+    container->Create(containerClass, {.style = style | WS_CHILD | WS_VISIBLE,
+                                       .x = place.left,
+                                       .y = place.top,
+                                       .width = place.width,
+                                       .height = place.height,
+                                       .parent = parent,
+                                       .id = id});
+    container->ownedByWindow_ = true;
+    return container.release()->Handle();
+  }
+
+ private:
+  void OnMessage(Message& message) override {
+    if (!ForwardToForm(Handle(), message.msg, message.wParam, message.lParam, message.result)) {
+      message.result = CallDefault(message);
+    }
+  }
+  void FinalMessage() override {
+    if (ownedByWindow_) delete this;
+  }
+
+  bool ownedByWindow_ = false;
+};
 
 LRESULT CALLBACK ContainerSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                        DWORD_PTR) {
@@ -64,21 +92,6 @@ LRESULT CALLBACK ContainerSubclassProc(HWND window, UINT message, WPARAM wParam,
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
-void RegisterContainerClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = ContainerWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kContainerWindowClass;
-  if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    throw UiError(WithSystemMessage("Cannot register the container window class", GetLastError()));
-  }
-  registered = true;
-}
-
 }  // namespace
 
 HWND CreateChildControl(HWND parent, int id, const char* windowClass, const char* text, DWORD style, DWORD exStyle,
@@ -97,8 +110,7 @@ void SetControlFont(HWND control, HFONT font) {
 }
 
 HWND CreateContainer(HWND parent, int id, Place place, DWORD extraStyle) {
-  RegisterContainerClass();
-  return CreateChildControl(parent, id, kContainerWindowClass, "", WS_CLIPCHILDREN | extraStyle, 0, place);
+  return Container::Make(parent, id, place, WS_CLIPCHILDREN | extraStyle);
 }
 
 void MakeContainer(HWND control) {
@@ -108,12 +120,7 @@ void MakeContainer(HWND control) {
 }
 
 Place PlaceInParent(HWND control) {
-  RECT rect{};
-  GetWindowRect(control, &rect);
-  HWND parent = GetParent(control);
-  if (parent && (GetWindowLongPtrA(control, GWL_STYLE) & WS_CHILD)) {
-    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
-  }
+  const RECT rect = BoundsInParent(control);
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 

@@ -1,30 +1,14 @@
 #pragma once
-// The form base: one top-level (or child) window bound to its object through WM_NCCREATE, with
-// overridable creation parameters, events, a replaceable window procedure and a modal show.
+// The form base: one top-level (or child) window with overridable creation parameters, events, a
+// replaceable window procedure and a modal show.
 #include <windows.h>
 
 #include <functional>
 #include <string>
 
+#include "ui/window.h"
+
 namespace ui {
-
-struct CreateParams {
-  std::string caption;
-  DWORD style = WS_POPUP | WS_CLIPCHILDREN;
-  DWORD exStyle = 0;
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  HWND parent = nullptr;
-};
-
-struct Message {
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-  LRESULT result;
-};
 
 // A window procedure that handles one message and sets its result.
 using WindowProcedure = std::function<void(Message&)>;
@@ -35,17 +19,14 @@ constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
-class Form {
+class Form : public Window {
  public:
   Form();
-  virtual ~Form();
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
+  ~Form() override;
 
   // Creates the window from CreateParams, then raises FormCreate. Throws UiError when the platform
   // refuses the window; errors raised by FormCreate are reported and creation goes on.
   void Create();
-  HWND Handle() const { return handle_; }
 
   // The window procedure in force, and the standard one of this form (bound to it).
   void SetWindowProc(WindowProcedure procedure) { windowProc_ = std::move(procedure); }
@@ -92,6 +73,8 @@ class Form {
 
   // The standard handling: HandleMessage, the events, then the platform's default.
   void DefaultHandler(Message& message);
+  // Every message goes to the window procedure in force.
+  void OnMessage(Message& message) override;
 
   // Form settings, used by the standard CreateParams and the standard handling.
   std::string caption_;
@@ -102,11 +85,9 @@ class Form {
   int initialHeight_ = 0;
 
  private:
-  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void CloseModal();
   void RaiseEvent(const std::function<void()>& event);
 
-  HWND handle_ = nullptr;
   HBRUSH background_ = nullptr;
   WindowProcedure windowProc_;
   WindowState windowState_ = WindowState::Normal;

@@ -5,28 +5,25 @@
 
 #include <functional>
 
-#include "ui/win_handles.h"
+#include "ui/window.h"
 
 namespace ui {
 
-class Timer {
+class Timer : private Window {
  public:
   Timer(UINT intervalMs, std::function<void()> onTimer);
-  ~Timer();
-  Timer(const Timer&) = delete;
-  Timer& operator=(const Timer&) = delete;
+  ~Timer() override;
 
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_; }
   UINT Interval() const { return interval_; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnMessage(Message& message) override;
 
   UINT interval_;
   std::function<void()> onTimer_;
   bool enabled_ = false;
-  UniqueWindow window_;
 };
 
 }  // namespace ui

@@ -123,6 +123,22 @@ TEST(TransitionPlayer, ReplacingThePageEndsTheTransition) {
   EXPECT_TRUE(player.Animating(2.0));
 }
 
+TEST(TransitionPlayer, EndingTheTransitionKeepsThePageItHas) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), Reveal(6), 0.0);
+  (void)player.FrameAt(1.0);
+  const uint32_t* pagePixels = player.Page().pixels.data();
+  player.EndTransition();
+  EXPECT_FALSE(player.Animating(1.0));
+  EXPECT_EQ(player.Page().pixels.data(), pagePixels) << "the page must not be copied";
+  EXPECT_EQ(&player.FrameAt(1.0), &player.Page());
+  EXPECT_EQ(player.FrameAt(1.0).pixels, Solid(kB).pixels);
+  // The next page transitions from it as from any page on screen.
+  player.ShowPage(Solid(kC), Reveal(6), 2.0);
+  EXPECT_TRUE(player.Animating(2.0));
+  EXPECT_EQ(Count(player.FrameAt(2.0), kB), kW * kH);
+}
+
 TEST(TransitionPlayer, RandomTransitionDrawsAFreshPatternEachTime) {
   std::set<int> drawn;
   std::vector<int> sequence;

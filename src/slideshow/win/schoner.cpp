@@ -38,6 +38,7 @@ TSchoner::~TSchoner() {
   Timer1.SetEnabled(false);
   // Nothing that happens while the window is taken down is input to the run.
   SetWindowProc(StandardWindowProc());
+  wall_.reset();
   // The browser's window is a child of ours: let it go while its parent still exists.
   cycle_.reset();
   WebBrowser1.reset();
@@ -121,8 +122,23 @@ void TSchoner::FormActivate() {
   }
   // Whatever happened to the show, the user must still be able to end the saver.
   PlaceBrowser();
+  CoverFurtherMonitors();
   InstallInputWatch();
   if (showFailed) std::rethrow_exception(showFailed);
+}
+
+void TSchoner::CoverFurtherMonitors() {
+  if (RunMode != saver_host::rmSaver || wall_ || stopped_) return;
+  RunReported([this] {
+    monitors_ = SystemMonitors();
+    wall_ = std::make_unique<MonitorWall>(Handle(), monitors_);
+  });
+}
+
+void TSchoner::SlideShown(int photo) {
+  if (!wall_ || stopped_ || !WebBrowser1) return;
+  // A further monitor that cannot show its photograph must not cost the primary its slide.
+  RunReported([&] { wall_->ChangeTogether(photo, WebBrowser1->LastTransition()); });
 }
 
 void TSchoner::PlaceBrowser() {
@@ -134,7 +150,20 @@ void TSchoner::PlaceBrowser() {
   if (WebBrowser1->ClientWidth() < kMinimumBrowserWidth) WebBrowser1->SetClientWidth(kMinimumBrowserWidth);
 }
 
+void TSchoner::FollowMonitorLayout() {
+  if (!wall_ || stopped_) return;
+  RunReported([this] {
+    std::vector<MonitorArea> monitors = SystemMonitors();
+    if (monitors == monitors_) return;
+    monitors_ = std::move(monitors);
+    wall_->FollowLayout(monitors_);
+  });
+}
+
 void TSchoner::Timer1Timer() {
+  // Not every system announces a new monitor layout with WM_DISPLAYCHANGE (Wine on X does not):
+  // the slide timer looks as well.
+  FollowMonitorLayout();
   // Ticks before the show has started (an error box during creation pumps them) count nothing.
   if (!cycle_ || cycle_->FHtmlFile.empty()) return;
   cycle_->Timer1Timer();
@@ -156,6 +185,10 @@ bool TSchoner::HandleMessage(ui::Message& message) {
         return true;
       }
       return false;
+    case WM_DISPLAYCHANGE:
+      // A monitor added, removed or moved: the further monitors' windows follow at once.
+      FollowMonitorLayout();
+      return false;
     case WM_DESTROY:
       // The display settings destroy the preview window when they close or switch savers.
       if (RunMode == saver_host::rmPreview) StopSaver();
@@ -171,6 +204,7 @@ void TSchoner::StopSaver() {
   if (cycle_) cycle_->EndRun();
   if (RunMode == saver_host::rmSaver) saver_host::SetSaverRunning(false);
   Timer1.SetEnabled(false);
+  if (wall_) wall_->Hide();  // not destroyed here: this may run inside one of their handlers
   RunReported(RestoreNavigationSound);
   if (TransitionsWereOff) RunReported(DisablePageTransitions);
   if (cycle_) {

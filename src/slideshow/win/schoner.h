@@ -10,6 +10,7 @@
 
 #include "page_engine/web_browser.h"
 #include "slideshow/slide_cycle.h"
+#include "slideshow/win/monitor_wall.h"
 #include "slideshow/win/platform_slide_host.h"
 #include "slideshow/win/run_record_store.h"
 #include "ui/form.h"
@@ -36,6 +37,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   // SlideHost: the window's current size.
   int WindowWidth() const override { return Width(); }
   int WindowHeight() const override { return Height(); }
+  // The windows of the further monitors change along with the slide.
+  void SlideShown(int photo) override;
 
   // SlideHost: every temporary name is written into the run record before a file gets it.
   std::string MakeTempFileName(const std::string& extension) override;
@@ -45,6 +48,7 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   const SlideCycle* Cycle() const { return cycle_ ? &*cycle_ : nullptr; }
   const ui::Timer& SlideTimer() const { return Timer1; }
   const RunRecordKeeper& RunRecordOfThisRun() const { return runRecord_; }
+  const MonitorWall* Wall() const { return wall_.get(); }
 
  protected:
   void CreateParams(ui::CreateParams& params) override;
@@ -60,6 +64,11 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void SaverWndProc(ui::Message& message);
   void TryToClose();
   void InstallInputWatch();
+  // Whether activation moving to `window` stays within the saver's own windows.
+  bool IsOwnWindow(HWND window) const;
+  // In saver mode every further monitor gets a window of its own.
+  void CoverFurtherMonitors();
+  void FollowMonitorLayout();
 
   void Timer1Timer();
   void LoadSettings();
@@ -70,6 +79,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   BrowserFactory makeBrowser_;
   std::unique_ptr<page_engine::WebBrowser> WebBrowser1;
   std::optional<SlideCycle> cycle_;  // made once the browser exists
+  std::unique_ptr<MonitorWall> wall_;  // saver mode: the windows of the further monitors
+  std::vector<MonitorArea> monitors_;  // the layout they were made for
   ui::Timer Timer1;
   ui::WindowProcedure FOldWndProc;
   RunRecordKeeper runRecord_;

@@ -22,6 +22,10 @@ bool TravelledTooFar() {
 
 }  // namespace
 
+bool TSchoner::IsOwnWindow(HWND window) const {
+  return window && (window == Handle() || (wall_ && wall_->Owns(window)));
+}
+
 void TSchoner::InstallInputWatch() {
   SetWindowProc([this](ui::Message& message) { SaverWndProc(message); });
   if (saver_host::RunMode == saver_host::rmSaver) SetCapture(Handle());
@@ -34,9 +38,12 @@ void TSchoner::SaverWndProc(ui::Message& message) {
   }
   switch (message.msg) {
     case WM_ACTIVATE:
-    case WM_ACTIVATEAPP:
     case WM_NCACTIVATE:
-      if (LOWORD(message.wParam) == 0) TryToClose();  // another window became active
+      // Another window became active; one of the saver's own (on another monitor) is no reason to end.
+      if (LOWORD(message.wParam) == 0 && !IsOwnWindow(reinterpret_cast<HWND>(message.lParam))) TryToClose();
+      break;
+    case WM_ACTIVATEAPP:
+      if (LOWORD(message.wParam) == 0) TryToClose();  // another program became active
       break;
     case WM_KEYDOWN:
     case WM_KEYUP:

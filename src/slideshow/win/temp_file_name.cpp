@@ -6,14 +6,19 @@
 
 namespace slideshow {
 
-std::string MakeTempFileName(const std::string& extension) {
+std::string TemporaryFolder() {
   char directory[MAX_PATH + 1] = {};
-  char name[MAX_PATH + 1] = {};
   const DWORD length = GetTempPathA(MAX_PATH, directory);
   if (length == 0 || length > MAX_PATH) {
     throw ui::UiError(ui::WithSystemMessage("No temporary directory", GetLastError()));
   }
-  if (GetTempFileNameA(directory, "inst", 0, name) == 0) {
+  return directory;
+}
+
+std::string MakeTempFileName(const std::string& extension) {
+  const std::string directory = TemporaryFolder();
+  char name[MAX_PATH + 1] = {};
+  if (GetTempFileNameA(directory.c_str(), "inst", 0, name) == 0) {
     throw ui::UiError(ui::WithSystemMessage("No temporary file name", GetLastError()));
   }
   // Only the name is wanted; the platform's empty reservation file goes again.

@@ -4,26 +4,25 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <exception>
 
-namespace {
+#include "ui/window.h"
 
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (__argc < 2) return 2;
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = HostWindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = "DuskConfigHost";
-  if (!RegisterClassA(&windowClass)) return 3;
-  HWND window = CreateWindowExA(0, "DuskConfigHost", "Display settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
-                                400, 300, nullptr, nullptr, instance, nullptr);
-  if (!window) return 4;
+  ui::Window host;
+  try {
+    host.Create({"DuskConfigHost", 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)},
+                {.caption = "Display settings",
+                 .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                 .x = 60,
+                 .y = 60,
+                 .width = 400,
+                 .height = 300});
+  } catch (const std::exception&) {
+    return 4;
+  }
+  HWND window = host.Handle();
   SetForegroundWindow(window);
   FILE* out = fopen(__argv[1], "w");
   if (!out) return 5;

@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/window.h"
+
 namespace {
 
 constexpr UINT kCommand = WM_APP + 1;  // lParam: a heap copy of the command line
 
-HWND child = nullptr;
+ui::Window child;
 
 // Reads commands on a thread of its own, so the window thread keeps pumping its messages.
 DWORD WINAPI ReadCommands(LPVOID mainThread) {
@@ -39,7 +41,7 @@ void Answer(const std::string& text) {
 // The saver's window lives in another thread (and process): its focus can only be set with the two
 // threads' input attached, as the system does for a window and a child of another thread.
 void FocusSaver() {
-  HWND saver = child ? GetWindow(child, GW_CHILD) : nullptr;
+  HWND saver = child.Handle() ? GetWindow(child.Handle(), GW_CHILD) : nullptr;
   if (!saver) {
     Answer("nofocus");
     return;
@@ -51,30 +53,31 @@ void FocusSaver() {
   Answer(focused ? "focused " + std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(saver))) : "nofocus");
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int width = argc >= 3 ? std::atoi(argv[1]) : 152;
   const int height = argc >= 3 ? std::atoi(argv[2]) : 112;
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = HostProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-  windowClass.lpszClassName = "DuskPreviewHost";
-  RegisterClassA(&windowClass);
-  HWND frame = CreateWindowExA(0, "DuskPreviewHost", "Preview host", WS_POPUP | WS_VISIBLE, 100, 100, width + 80,
-                               height + 80, nullptr, nullptr, windowClass.hInstance, nullptr);
-  child = CreateWindowExA(0, "DuskPreviewHost", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 40, 30, width, height,
-                          frame, nullptr, windowClass.hInstance, nullptr);
-  if (!frame || !child) {
+  const ui::WindowClass hostClass{"DuskPreviewHost", 0, nullptr, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))};
+  ui::Window frame;
+  try {
+    frame.Create(hostClass, {.caption = "Preview host",
+                             .style = WS_POPUP | WS_VISIBLE,
+                             .x = 100,
+                             .y = 100,
+                             .width = width + 80,
+                             .height = height + 80});
+    child.Create(hostClass, {.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                             .x = 40,
+                             .y = 30,
+                             .width = width,
+                             .height = height,
+                             .parent = frame.Handle()});
+  } catch (const std::exception&) {
     Answer("error");
     return 1;
   }
-  Answer(std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(child))));
+  Answer(std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(child.Handle()))));
   CreateThread(nullptr, 0, ReadCommands, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(GetCurrentThreadId())), 0,
                nullptr);
   MSG message;
@@ -82,8 +85,7 @@ int main(int argc, char** argv) {
     if (message.hwnd == nullptr && message.message == kCommand) {
       std::string* command = reinterpret_cast<std::string*>(message.lParam);
       if (*command == "destroy") {
-        DestroyWindow(child);
-        child = nullptr;
+        child.Destroy();
         Answer("destroyed");
       } else if (*command == "focus") {
         FocusSaver();
@@ -100,6 +102,5 @@ int main(int argc, char** argv) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-  DestroyWindow(frame);
   return 0;
 }

@@ -13,6 +13,7 @@ std::string DescribeCursor(const Arguments& args);   // cursor
 std::string SaverRunning(const Arguments& args);     // saver-running
 std::string ShowActiveWindow(const Arguments& args); // show-window <milliseconds>
 std::string PostToWindow(const Arguments& args);     // post <hwnd> <message> <wParam> <lParam>
+std::string ListMonitors(const Arguments& args);     // monitors
 
 std::string RegistryGet(const Arguments& args);        // reg-get <key> <value|@>
 std::string RegistrySet(const Arguments& args);        // reg-set <key> <value|@> <type> <hex>

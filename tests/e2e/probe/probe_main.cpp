@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
       {"reg-set", RegistrySet},          {"reg-delete", RegistryDelete},   {"reg-delete-key", RegistryDeleteKey},
       {"process", DescribeProcess},      {"temp-path", TempPath},          {"post", PostToWindow},
       {"reg-values", RegistryValues},
+      {"monitors", ListMonitors},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::printf("%s\n", Object().Text("error", "unknown command").Json().c_str());

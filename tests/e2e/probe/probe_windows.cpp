@@ -5,6 +5,7 @@
 
 #include "json_writer.h"
 #include "probe_commands.h"
+#include "ui/window.h"
 
 namespace probe {
 namespace {
@@ -77,8 +78,13 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
   return TRUE;
 }
 
-LRESULT CALLBACK FrontWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  reinterpret_cast<std::vector<std::string>*>(context)->push_back(
+      Object().Add("rect", RectJson(info.rcMonitor)).Bool("primary", (info.dwFlags & MONITORINFOF_PRIMARY) != 0).Json());
+  return TRUE;
 }
 
 }  // namespace
@@ -129,15 +135,16 @@ std::string SaverRunning(const Arguments&) {
 // A window of another program coming to the front: what deactivates the saver on a real desktop.
 std::string ShowActiveWindow(const Arguments& args) {
   const long long milliseconds = args.empty() ? 500 : ParseNumber(args[0]);
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = FrontWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  windowClass.lpszClassName = "DuskProbeFront";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "DuskProbeFront", "probe", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) throw std::runtime_error("cannot create a window");
+  ui::Window front;
+  front.Create({"DuskProbeFront", 0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))},
+               {.caption = "probe",
+                .style = WS_POPUP | WS_VISIBLE,
+                .exStyle = WS_EX_TOPMOST,
+                .x = 10,
+                .y = 10,
+                .width = 120,
+                .height = 80});
+  HWND window = front.Handle();
   SetForegroundWindow(window);
   SetActiveWindow(window);
   const bool wasForeground = GetForegroundWindow() == window;
@@ -147,9 +154,7 @@ std::string ShowActiveWindow(const Arguments& args) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   }
-  std::string json = Object().Text("hwnd", HandleText(window)).Bool("wasForeground", wasForeground).Json();
-  DestroyWindow(window);
-  return json;
+  return Object().Text("hwnd", HandleText(window)).Bool("wasForeground", wasForeground).Json();
 }
 
 // What a window manager sends, such as the system command to minimise.
@@ -158,6 +163,18 @@ std::string PostToWindow(const Arguments& args) {
   const bool posted = PostMessageA(WindowArgument(args, 0), static_cast<UINT>(ParseNumber(args[1])),
                                    static_cast<WPARAM>(ParseNumber(args[2])), static_cast<LPARAM>(ParseNumber(args[3])));
   return Object().Bool("posted", posted).Json();
+}
+
+// The monitors as programs see them, and the virtual screen that holds them all.
+std::string ListMonitors(const Arguments&) {
+  std::vector<std::string> monitors;
+  if (!EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors))) {
+    throw std::runtime_error("EnumDisplayMonitors failed");
+  }
+  const RECT virtualScreen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  return Object().Add("monitors", Array(monitors)).Add("virtual", RectJson(virtualScreen)).Json();
 }
 
 }  // namespace probe

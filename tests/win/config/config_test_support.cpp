@@ -140,32 +140,22 @@ void DialogUnderTest::Select(int index) {
   SendMessageA(control(config::ControlId::comboEffekt), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-namespace {
-
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 HostWindow::HostWindow() {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = HostProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "ConfigTestHost";
-  RegisterClassA(&windowClass);
-  window_ = CreateWindowExA(0, "ConfigTestHost", "Display settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300,
-                            200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  EXPECT_NE(window_, nullptr);
+  window_.Create({"ConfigTestHost"}, {.caption = "Display settings",
+                                      .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                      .x = 40,
+                                      .y = 40,
+                                      .width = 300,
+                                      .height = 200});
   PumpMessages();
 }
 
 HostWindow::~HostWindow() {
-  if (window_) DestroyWindow(window_);
+  window_.Destroy();
   PumpMessages();
 }
 
-int32_t HostWindow::value() const { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window_)); }
+int32_t HostWindow::value() const { return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle())); }
 
 void PumpMessages() { ui::Application::Instance().ProcessMessages(); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/config_form.h"
+#include "ui/window.h"
 
 namespace config_test {
 
@@ -69,11 +70,11 @@ class HostWindow {
  public:
   HostWindow();
   ~HostWindow();
-  HWND handle() const { return window_; }
+  HWND handle() const { return window_.Handle(); }
   int32_t value() const;
 
  private:
-  HWND window_ = nullptr;
+  ui::Window window_;
 };
 
 void PumpMessages();

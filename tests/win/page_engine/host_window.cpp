@@ -7,39 +7,20 @@
 
 namespace page_engine_test {
 
-namespace {
-constexpr wchar_t kClass[] = L"DuskmeadowPageViewTestHost";
-}  // namespace
-
 HostWindow::HostWindow(int width, int height) : width_(width), height_(height) {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kClass;
-    return RegisterClassExW(&windowClass);
-  }();
-  if (!atom) throw std::runtime_error("cannot register the test host's class");
-  window_ = CreateWindowExW(WS_EX_TOPMOST, kClass, L"page view test", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                            width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (!window_) throw std::runtime_error("cannot create the test host window");
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  static const ui::WindowClass hostClass{"DuskmeadowPageViewTestHost", 0, nullptr,
+                                         static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))};
+  Create(hostClass, {.caption = "page view test",
+                     .style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                     .exStyle = WS_EX_TOPMOST,
+                     .width = width,
+                     .height = height});
   PumpFor(50);
 }
 
-HostWindow::~HostWindow() {
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
-}
-
-LRESULT CALLBACK HostWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self && message == WM_KEYDOWN) ++self->keyDowns_;
-  return DefWindowProcW(window, message, wParam, lParam);
+void HostWindow::OnMessage(ui::Message& message) {
+  if (message.msg == WM_KEYDOWN) ++keyDowns_;
+  message.result = CallDefault(message);
 }
 
 void PlaceLikeTheSlideshow(page_engine::WebBrowser& browser, int windowWidth, int windowHeight) {

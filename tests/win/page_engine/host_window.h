@@ -7,26 +7,22 @@
 
 #include "page_engine/frame.h"
 #include "page_engine/web_browser.h"
+#include "ui/window.h"
 
 namespace page_engine_test {
 
-class HostWindow {
+class HostWindow : public ui::Window {
  public:
   // A borderless black window at the screen's top-left corner.
   HostWindow(int width, int height);
-  ~HostWindow();
-  HostWindow(const HostWindow&) = delete;
-  HostWindow& operator=(const HostWindow&) = delete;
 
-  HWND Handle() const { return window_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   int KeyDownsReceived() const { return keyDowns_; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnMessage(ui::Message& message) override;
 
-  HWND window_ = nullptr;
   int width_;
   int height_;
   int keyDowns_ = 0;

@@ -8,16 +8,18 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host_window.h"
-#include "page_engine/win/web_browser_control.h"
+#include "page_engine/win/page_view.h"
 #include "test_pages.h"
+#include "ui/application.h"
 
 namespace page_engine_test {
 namespace {
 
 using page_engine::Frame;
-using page_engine::WebBrowserControl;
+using page_engine::PageView;
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 constexpr uint32_t kCyan = 0x00FFFF, kMagenta = 0xFF00FF, kYellow = 0xFFFF00, kGrey = 0x808080;
@@ -49,7 +51,7 @@ class PageViewTest : public ::testing::Test {
 
   PageViewTest() {
     // Where the slideshow's window creation leaves the browser: at the form's right edge.
-    view_ = std::make_unique<WebBrowserControl>(host_.Handle(), kW, 0, 100, 100, [this] { return now_; });
+    view_ = std::make_unique<PageView>(host_.Handle(), kW, 0, 100, 100, [this] { return now_; });
     view_->SetFrameListener([this](double t) {
       ++framesPainted_;
       lastPaintedAt_ = t;
@@ -118,7 +120,7 @@ class PageViewTest : public ::testing::Test {
   Photo landscape_{folder_.Path("landscape.jpg"), 400, 200, {kCyan, kMagenta, kYellow, kGrey}};
   double now_ = 100.0;
   HostWindow host_{kW, kH};
-  std::unique_ptr<WebBrowserControl> view_;
+  std::unique_ptr<PageView> view_;
   int framesPainted_ = 0;
   double lastPaintedAt_ = -1;
 };
@@ -138,7 +140,7 @@ TEST_F(PageViewTest, PlacedLikeTheSlideshowItsPageFillsTheWindow) {
 
 TEST_F(PageViewTest, PreviewSizedWindowGetsAtLeast700PixelsOfControl) {
   HostWindow preview(152, 112);
-  WebBrowserControl small(preview.Handle(), 152, 0, 100, 100);
+  PageView small(preview.Handle(), 152, 0, 100, 100);
   PlaceLikeTheSlideshow(small, 152, 112);
   EXPECT_EQ(small.ClientWidth(), 700);
   EXPECT_EQ(small.Height(), 112 + GetSystemMetrics(SM_CYVSCROLL) + 4);
@@ -306,9 +308,26 @@ TEST_F(PageViewTest, KeysSentToTheViewReachItsWindow) {
   EXPECT_EQ(host_.KeyDownsReceived(), 1);
 }
 
+TEST_F(PageViewTest, ErrorInAHandlerIsReportedAndTheViewGoesOn) {
+  std::vector<std::string> errors;
+  ui::Application& application = ui::Application::Instance();
+  application.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  view_->SetFrameListener([](double) { throw std::runtime_error("frame listener failed"); });
+  view_->Navigate(WritePage("blank.htm", BlankPageText(RevealMeta(-1))));
+  const bool reported = PumpUntil([&] { return !errors.empty(); }, 2000);
+  application.SetErrorReporter(nullptr);
+  ASSERT_TRUE(reported);
+  EXPECT_EQ(errors, std::vector<std::string>{"frame listener failed"});
+  view_->SetFrameListener([this](double t) { lastPaintedAt_ = t; });
+  view_->Navigate(SlidePage("after.htm", RevealMeta(-1), portrait_));
+  AdvanceTo(now_);
+  ExpectSlide(Page(), portrait_);
+}
+
 TEST_F(PageViewTest, DestroyedWithItsParentItRefusesToNavigate) {
   HostWindow* other = new HostWindow(200, 200);
-  WebBrowserControl orphan(other->Handle(), 0, 0, 100, 100);
+  PageView orphan(other->Handle(), 0, 0, 100, 100);
   delete other;  // destroys the child window with it
   EXPECT_EQ(orphan.Handle(), nullptr);
   EXPECT_THROW(orphan.Navigate(folder_.Path("x.htm")), std::runtime_error);
@@ -316,7 +335,7 @@ TEST_F(PageViewTest, DestroyedWithItsParentItRefusesToNavigate) {
 }
 
 TEST(PageView, CreatingUnderAWindowThatIsNoneFails) {
-  EXPECT_THROW(WebBrowserControl(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0000)), 0, 0, 10, 10),
+  EXPECT_THROW(PageView(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0000)), 0, 0, 10, 10),
                std::runtime_error);
 }
 

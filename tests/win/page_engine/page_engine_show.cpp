@@ -22,7 +22,7 @@
 #include "host_window.h"
 #include "page_engine/photo_decoder.h"
 #include "page_engine/win/performance_clock.h"
-#include "page_engine/win/web_browser_control.h"
+#include "page_engine/win/page_view.h"
 #include "test_pages.h"
 
 using namespace page_engine_test;
@@ -110,7 +110,7 @@ int Run(const Options& options) {
 
   double frozen = -1;  // the clock reading while frozen, or -1 for the real clock
   HostWindow host(w, h);
-  page_engine::WebBrowserControl view(host.Handle(), w, 0, 100, 100, [&] {
+  page_engine::PageView view(host.Handle(), w, 0, 100, 100, [&] {
     return frozen >= 0 ? frozen : page_engine::PerformanceSeconds();
   });
   std::vector<double> frameTimes;

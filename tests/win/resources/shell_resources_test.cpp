@@ -107,6 +107,57 @@ TEST(resources_manifest, ProcessContextRedirectsCommonControlsToVersion6) {
   FreeLibrary(comctl);
 }
 
+template <typename Function>
+Function SystemFunction(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The DPI awareness as the system reads it from the process's manifest: per-monitor version 2,
+// with the first per-monitor form for systems that do not know version 2. (Wine reports per-monitor
+// awareness whatever the manifest says, so the settings are what can be checked here.)
+std::wstring ManifestSetting(const wchar_t* schema, const wchar_t* name) {
+  using QuerySettings = BOOL(WINAPI*)(DWORD, HANDLE, const wchar_t*, const wchar_t*, wchar_t*, SIZE_T, SIZE_T*);
+  auto query = SystemFunction<QuerySettings>(GetModuleHandleA("kernel32.dll"), "QueryActCtxSettingsW");
+  if (!query) return L"(no QueryActCtxSettingsW)";
+  wchar_t value[128] = {};
+  SIZE_T written = 0;
+  if (!query(0, nullptr, schema, name, value, 128, &written)) return L"(none)";
+  return value;
+}
+
+TEST(resources_manifest, DeclaresPerMonitorDpiAwareness) {
+  EXPECT_EQ(ManifestSetting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+            L"PerMonitorV2, PerMonitor");
+  EXPECT_EQ(ManifestSetting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true/pm");
+}
+
+// The manifest names Windows 10 and 11 among the supported systems, so the system applies no
+// compatibility shim: it reports its own version (an unnamed system gets 6.2, Windows 8, instead).
+TEST(resources_manifest, NamesTheCurrentSystemAsSupported) {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  ASSERT_TRUE(GetVersionExA(&info));
+#pragma GCC diagnostic pop
+  using RtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+  auto realVersion = SystemFunction<RtlGetVersion>(GetModuleHandleA("ntdll.dll"), "RtlGetVersion");
+  ASSERT_NE(realVersion, nullptr);
+  OSVERSIONINFOW real{};
+  real.dwOSVersionInfoSize = sizeof real;
+  ASSERT_EQ(realVersion(&real), 0);
+  EXPECT_EQ(info.dwMajorVersion, real.dwMajorVersion);
+  EXPECT_EQ(info.dwMinorVersion, real.dwMinorVersion);
+  auto bytes = ResourceBytes(RT_MANIFEST, 1);
+  const std::string manifest(bytes.begin(), bytes.end());
+  // Vista, 7, 8, 8.1, and 10/11.
+  for (const char* id : {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
+                         "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
+                         "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {
+    EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"{") + id + "}\"/>"), std::string::npos) << id;
+  }
+}
+
 std::string VersionString(const std::vector<char>& block, const char* name) {
   char* value = nullptr;
   UINT length = 0;

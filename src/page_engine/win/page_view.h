@@ -19,27 +19,38 @@
 #include "page_engine/win/back_buffer.h"
 #include "page_engine/win/file_stamp.h"
 #include "page_engine/win/timer_resolution.h"
+#include "ui/window.h"
 
 namespace page_engine {
 
-class WebBrowserControl : public WebBrowser {
+class PageView : public WebBrowser, private ui::Window {
  public:
   // Seconds on a monotonic clock; the performance counter unless a test passes its own.
   using Clock = std::function<double()>;
 
   // A visible child of `parent` at the given place (parent client coordinates). Throws
   // std::runtime_error when the window cannot be created.
-  WebBrowserControl(HWND parent, int left, int top, int width, int height, Clock clock = {});
-  ~WebBrowserControl() override;
-  WebBrowserControl(const WebBrowserControl&) = delete;
-  WebBrowserControl& operator=(const WebBrowserControl&) = delete;
+  PageView(HWND parent, int left, int top, int width, int height, Clock clock = {});
+  ~PageView() override;
 
-  HWND Handle() const { return window_; }
+  using ui::Window::Handle;
 
   // Reads and lays out the page now (its file may be rewritten later) and starts the exit
   // transition of the page on screen. A page file that cannot be read shows as a plain page, as
   // in a browser. Throws std::runtime_error once the window is gone.
   void Navigate(const std::string& path) override;
+
+  // The folder the show writes its own files to: a photo in UNC or \\?\ form is shown when it lies
+  // there (see LocalImagePath). Until it is set, such photos are refused.
+  void SetOwnFilesFolder(std::string folder) { ownFilesFolder_ = std::move(folder); }
+
+  // Shows a page drawn elsewhere, with no file behind it (its size is the viewport's), playing
+  // `transition`, which another view started: both then show the same pattern at the same moment.
+  void ShowFrame(Frame page, const TransitionPlayer::Transition& transition);
+  // The page on screen drawn afresh (for a new viewport, say): shown at once.
+  void ReplaceFrame(Frame page);
+
+  TransitionPlayer::Transition LastTransition() const override { return player_.LastTransition(); }
 
   bool Visible() const override;
   void SetVisible(bool visible) override;
@@ -70,20 +81,17 @@ class WebBrowserControl : public WebBrowser {
   static constexpr UINT_PTR kFrameTimer = 1;
   static constexpr UINT kFrameIntervalMs = 10;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
-  RECT BoundsInParent() const;
+  void OnMessage(ui::Message& message) override;
   void OnSize();
   void OnFrameTimer();
   void OnPaint();
   void PresentFrame(double now);
   void UpdateFrameTimer(double now);
 
-  HWND window_ = nullptr;
   Clock clock_;
   TransitionPlayer player_;
   BackBuffer buffer_;
+  std::string ownFilesFolder_;
   std::string pagePath_;      // the page on screen, laid out again on a resize
   std::optional<FileStamp> pageStamp_;  // its file as it was at navigation
   ExitTransition pageExit_;   // the exit transition of the page on screen

@@ -1,0 +1,234 @@
+#include "page_engine/win/page_view.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "page_engine/page_loader.h"
+#include "page_engine/win/performance_clock.h"
+#include "ui/win_handles.h"
+
+namespace page_engine {
+
+namespace {
+
+// No background brush: the back buffer covers all.
+const ui::WindowClass kPageViewClass{"DuskmeadowPageView", 0, IDC_ARROW};
+
+uint32_t SeedFromClock() { return uint32_t(uint64_t(PerformanceSeconds() * 1e9)); }
+
+}  // namespace
+
+PageView::PageView(HWND parent, int left, int top, int width, int height, Clock clock)
+    : clock_(clock ? std::move(clock) : Clock(PerformanceSeconds)), player_(SeedFromClock()) {
+  // Bound from WM_NCCREATE on, so the first WM_SIZE already finds the control.
+  Create(kPageViewClass, {.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                          .x = left,
+                          .y = top,
+                          .width = std::max(width, 0),
+                          .height = std::max(height, 0),
+                          .parent = parent});
+}
+
+// Gone before the frames and the timer resolution it paints and times with.
+PageView::~PageView() { Destroy(); }
+
+void PageView::OnMessage(ui::Message& message) {
+  switch (message.msg) {
+    case WM_SIZE:
+      OnSize();
+      return;
+    case WM_TIMER:
+      if (message.wParam == kFrameTimer) {
+        OnFrameTimer();
+        return;
+      }
+      break;
+    case WM_PAINT:
+      OnPaint();
+      return;
+    case WM_ERASEBKGND:
+      message.result = 1;  // WM_PAINT covers every pixel
+      return;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      // Should the view ever hold the focus, its keys still belong to the window it sits in.
+      if (HWND parent = GetParent(Handle())) {
+        message.result = SendMessageA(parent, message.msg, message.wParam, message.lParam);
+        return;
+      }
+      break;
+    case WM_NCDESTROY:
+      frameTimerRunning_ = false;  // the timer goes with the window
+      timerResolution_.reset();
+      break;
+    default:
+      break;
+  }
+  message.result = CallDefault(message);
+}
+
+void PageView::Navigate(const std::string& path) {
+  if (!Handle()) throw std::runtime_error("the page view window no longer exists");
+  const int width = ViewportWidth();
+  const int height = ViewportHeight();
+  std::optional<FileStamp> stamp = ReadFileStamp(path);
+  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_);
+  // The transition starts with its first frame, after the page has been laid out.
+  const double now = clock_();
+  player_.ShowPage(std::move(page.frame), pageExit_, now);
+  pageExit_ = page.exit;
+  pagePath_ = path;
+  pageStamp_ = stamp;
+  layoutWidth_ = width;
+  layoutHeight_ = height;
+  PresentFrame(now);
+  UpdateFrameTimer(now);
+}
+
+void PageView::ShowFrame(Frame page, const TransitionPlayer::Transition& transition) {
+  if (!Handle()) throw std::runtime_error("the page view window no longer exists");
+  // The chosen transition, stated so that this player picks exactly it again.
+  const ExitTransition leaving{transition.kind, transition.duration, transition.pattern};
+  player_.ShowPage(std::move(page), leaving, transition.start);
+  pageExit_ = ExitTransition{};
+  pagePath_.clear();
+  pageStamp_.reset();
+  layoutWidth_ = ViewportWidth();
+  layoutHeight_ = ViewportHeight();
+  const double now = clock_();
+  PresentFrame(now);
+  UpdateFrameTimer(now);
+}
+
+void PageView::ReplaceFrame(Frame page) {
+  if (!Handle()) return;
+  player_.ReplacePage(std::move(page));
+  layoutWidth_ = ViewportWidth();
+  layoutHeight_ = ViewportHeight();
+  const double now = clock_();
+  PresentFrame(now);
+  UpdateFrameTimer(now);
+}
+
+bool PageView::Visible() const {
+  return Handle() && (GetWindowLongPtrA(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void PageView::SetVisible(bool visible) {
+  if (Handle()) ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void PageView::SetBounds(int left, int top, int width, int height) {
+  if (Handle()) MoveWindow(Handle(), left, top, std::max(width, 0), std::max(height, 0), TRUE);
+}
+
+int PageView::Left() const { return ui::BoundsInParent(Handle()).left; }
+int PageView::Top() const { return ui::BoundsInParent(Handle()).top; }
+
+int PageView::Width() const {
+  const RECT bounds = ui::BoundsInParent(Handle());
+  return bounds.right - bounds.left;
+}
+
+int PageView::Height() const {
+  const RECT bounds = ui::BoundsInParent(Handle());
+  return bounds.bottom - bounds.top;
+}
+
+int PageView::ViewportWidth() const {
+  return std::max(1, Width() - 2 * kPageInset - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+int PageView::ViewportHeight() const {
+  return std::max(1, Height() - 2 * kPageInset - GetSystemMetrics(SM_CYHSCROLL));
+}
+
+bool PageView::Animating() const { return frameTimerRunning_ && player_.Animating(clock_()); }
+
+void PageView::OnSize() {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const double now = clock_();
+  try {
+    buffer_.Resize(client.right, client.bottom);
+  } catch (const std::exception&) {
+    buffer_.Resize(0, 0);  // nothing to paint from; the window keeps what it shows
+    return;
+  }
+  const int width = ViewportWidth();
+  const int height = ViewportHeight();
+  if (!pagePath_.empty() && (width != layoutWidth_ || height != layoutHeight_)) {
+    // Once the show has rewritten or removed the page file, reading it again would show another
+    // page: the page then stays as laid out before, cut off or bordered with black.
+    bool laidOut = false;
+    if (pageStamp_ && ReadFileStamp(pagePath_) == pageStamp_) {
+      try {
+        RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_);
+        player_.ReplacePage(std::move(page.frame));
+        layoutWidth_ = width;
+        layoutHeight_ = height;
+        laidOut = true;
+      } catch (const std::exception&) {
+        // out of memory for the new size: as if the file had changed
+      }
+    }
+    if (!laidOut) player_.EndTransition();
+  }
+  PresentFrame(now);
+  UpdateFrameTimer(now);
+}
+
+void PageView::OnFrameTimer() {
+  const double now = clock_();
+  try {
+    PresentFrame(now);
+  } catch (const std::exception&) {
+    // Out of memory for a transition frame: cut to the page rather than freeze half-way.
+    player_.EndTransition();
+    PresentFrame(now);
+  }
+  UpdateWindow(Handle());
+  UpdateFrameTimer(now);
+}
+
+void PageView::OnPaint() {
+  const ui::PaintDC paint(Handle());
+  buffer_.Blit(paint.get(), paint.Area());
+  if (framePending_) {
+    framePending_ = false;
+    if (frameListener_) frameListener_(framePendingTime_);
+  }
+}
+
+void PageView::PresentFrame(double now) {
+  buffer_.Draw(player_.FrameAt(now), kPageInset, kPageInset);
+  framePending_ = true;
+  framePendingTime_ = now;
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void PageView::UpdateFrameTimer(double now) {
+  const bool wanted = Handle() && player_.Animating(now);
+  if (wanted && !frameTimerRunning_) {
+    if (!SetTimer(Handle(), kFrameTimer, kFrameIntervalMs, nullptr)) {
+      // Without frames the transition would hang at its first one: show the page at once.
+      player_.EndTransition();
+      PresentFrame(now);
+      return;
+    }
+    frameTimerRunning_ = true;
+    timerResolution_.emplace();
+  } else if (!wanted && frameTimerRunning_) {
+    KillTimer(Handle(), kFrameTimer);
+    frameTimerRunning_ = false;
+    timerResolution_.reset();
+  }
+}
+
+}  // namespace page_engine

@@ -1,0 +1,45 @@
+#pragma once
+// The saver on more than one monitor: which monitors get a window of their own besides the primary
+// one, which photograph each of them shows next, and the page it is shown on.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "page_engine/page_parser.h"
+#include "page_engine/photo_geometry.h"
+#include "page_engine/transition_shuffle.h"
+
+namespace slideshow {
+
+// A monitor in virtual-screen coordinates (the primary's top-left is 0,0; others may lie at
+// negative coordinates).
+struct MonitorArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool primary = false;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  friend bool operator==(const MonitorArea&, const MonitorArea&) = default;
+};
+
+// The monitors that need a window besides the primary one, left to right and top to bottom: not the
+// primary, nothing empty, and a monitor that mirrors another (the same area) only once. Without a
+// primary among them, the first one counts as the primary.
+std::vector<MonitorArea> FurtherMonitors(std::vector<MonitorArea> monitors);
+
+// The photographs (0 .. photoCount-1) the further monitors show next, one for each of `monitors`,
+// alongside `shownAlongside` (the primary's next photograph, and any other monitor's that stays).
+// No two are the same while there are photographs enough;
+// within that, those on no screen now (`onScreen`) come first, so a transition never shows one
+// photograph on two monitors while it can be helped. The draws come from `random` alone, so the
+// primary's own pseudo-random sequence is never touched.
+std::vector<int> ChooseFurtherPhotos(std::span<const int> shownAlongside, std::span<const int> onScreen, size_t monitors, int photoCount,
+                                     page_engine::SeededStream& random);
+
+// The page a further monitor shows a photograph on: what the show's slide page says for a window of
+// the monitor's size (black, the photo centred, fitted by height or width by the same fit rule).
+page_engine::ParsedPage FurtherMonitorPage(int width, int height, page_engine::PhotoSize photo);
+
+}  // namespace slideshow

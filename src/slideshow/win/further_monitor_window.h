@@ -1,0 +1,52 @@
+#pragma once
+// The window of the running saver on a monitor other than the primary one: borderless, top-most,
+// covering exactly that monitor, black, with a page view showing that monitor's photograph. It
+// never takes the activation from the slideshow window, and what the user does on it (keys,
+// buttons, mouse travel, another program becoming active) goes to the slideshow window's input watch.
+#include <windows.h>
+
+#include <memory>
+
+#include "page_engine/frame.h"
+#include "page_engine/transition_player.h"
+#include "page_engine/win/page_view.h"
+#include "slideshow/further_monitors.h"
+
+namespace slideshow {
+
+class FurtherMonitorWindow {
+ public:
+  // Shown at once over `area`, black, owned by the slideshow window `saver`. Throws
+  // std::runtime_error when the window cannot be made.
+  FurtherMonitorWindow(HWND saver, const MonitorArea& area);
+  ~FurtherMonitorWindow();
+  FurtherMonitorWindow(const FurtherMonitorWindow&) = delete;
+  FurtherMonitorWindow& operator=(const FurtherMonitorWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  const MonitorArea& Area() const { return area_; }
+  // The size of the page shown: the monitor's.
+  int PageWidth() const { return area_.Width(); }
+  int PageHeight() const { return area_.Height(); }
+
+  // Covers `area` instead; the page on screen stays until the caller draws it for the new size.
+  void MoveTo(const MonitorArea& area);
+  void Hide();
+
+  // A page of the monitor's size arriving with `transition` (the one the slideshow's view started).
+  void ShowPage(page_engine::Frame page, const page_engine::TransitionPlayer::Transition& transition);
+  // The page on screen drawn afresh: shown at once.
+  void ReplacePage(page_engine::Frame page);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void PlaceView();
+
+  HWND window_ = nullptr;
+  HWND saver_;
+  MonitorArea area_;
+  std::unique_ptr<page_engine::PageView> view_;
+};
+
+}  // namespace slideshow

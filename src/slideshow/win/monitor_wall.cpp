@@ -1,0 +1,120 @@
+#include "slideshow/win/monitor_wall.h"
+
+#include <algorithm>
+
+#include "page_engine/page_layout.h"
+#include "page_engine/page_renderer.h"
+#include "page_engine/photo_decoder.h"
+#include "page_engine/win/performance_clock.h"
+#include "resource_ids.h"
+#include "ui/resource_stream.h"
+
+namespace slideshow {
+namespace {
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info)) {
+    const RECT& r = info.rcMonitor;
+    reinterpret_cast<std::vector<MonitorArea>*>(context)->push_back(
+        MonitorArea{r.left, r.top, r.right, r.bottom, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  }
+  return TRUE;
+}
+
+page_engine::Frame BlackPage(int width, int height) { return page_engine::Frame(width, height, page_engine::Rgb(0, 0, 0)); }
+
+}  // namespace
+
+std::vector<MonitorArea> SystemMonitors() {
+  std::vector<MonitorArea> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+MonitorWall::MonitorWall(HWND saver, const std::vector<MonitorArea>& monitors)
+    : saver_(saver), random_(uint64_t(page_engine::PerformanceSeconds() * 1e9)) {
+  for (const MonitorArea& area : FurtherMonitors(monitors)) Add(area);
+}
+
+void MonitorWall::Add(const MonitorArea& area) {
+  Screen screen;
+  screen.window = std::make_unique<FurtherMonitorWindow>(saver_, area);
+  screens_.push_back(std::move(screen));
+}
+
+page_engine::Frame MonitorWall::PhotoPage(int photo, int width, int height) const {
+  const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + photo);
+  const std::optional<page_engine::PhotoSize> size = page_engine::ProbeJpegSize(jpeg);
+  if (!size) return BlackPage(width, height);
+  const page_engine::PageLayout layout =
+      page_engine::LayOutPage(FurtherMonitorPage(width, height, *size), size, width, height);
+  return page_engine::RenderPage(layout, jpeg, width, height);
+}
+
+std::vector<int> MonitorWall::OnScreen() const {
+  std::vector<int> photos{primaryPhoto_};
+  for (const Screen& screen : screens_) photos.push_back(screen.photo);
+  return photos;
+}
+
+void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::TransitionPlayer::Transition& transition) {
+  const int alongside[] = {primaryPhoto};
+  const std::vector<int> chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), PHOTO_COUNT, random_);
+  primaryPhoto_ = primaryPhoto;
+  for (size_t i = 0; i < screens_.size(); ++i) {
+    Screen& screen = screens_[i];
+    screen.photo = chosen[i];
+    screen.window->ShowPage(PhotoPage(screen.photo, screen.window->PageWidth(), screen.window->PageHeight()),
+                            transition);
+  }
+}
+
+void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
+  std::vector<MonitorArea> wanted = FurtherMonitors(monitors);
+  // Windows whose monitor is still there stay as they are.
+  std::vector<Screen> kept, spare;
+  for (Screen& screen : screens_) {
+    auto same = std::find(wanted.begin(), wanted.end(), screen.window->Area());
+    if (same != wanted.end()) {
+      wanted.erase(same);
+      kept.push_back(std::move(screen));
+    } else {
+      spare.push_back(std::move(screen));
+    }
+  }
+  screens_ = std::move(kept);
+  for (const MonitorArea& area : wanted) {
+    if (!spare.empty()) {
+      // A monitor that moved or changed its size: the window goes along, its photo drawn anew.
+      Screen screen = std::move(spare.back());
+      spare.pop_back();
+      screen.window->MoveTo(area);
+      screen.window->ReplacePage(screen.photo < 0 ? BlackPage(area.Width(), area.Height())
+                                                  : PhotoPage(screen.photo, area.Width(), area.Height()));
+      screens_.push_back(std::move(screen));
+      continue;
+    }
+    Add(area);
+    Screen& added = screens_.back();
+    if (primaryPhoto_ >= 0) {
+      // The show is on: the new monitor shows a photograph at once, one no other monitor shows.
+      const std::vector<int> onScreen = OnScreen();
+      added.photo = ChooseFurtherPhotos(onScreen, onScreen, 1, PHOTO_COUNT, random_).front();
+      added.window->ReplacePage(PhotoPage(added.photo, area.Width(), area.Height()));
+    }
+  }
+  // Windows of monitors that are gone go with `spare`.
+}
+
+void MonitorWall::Hide() {
+  for (Screen& screen : screens_) screen.window->Hide();
+}
+
+bool MonitorWall::Owns(HWND window) const {
+  return window && std::any_of(screens_.begin(), screens_.end(),
+                               [window](const Screen& s) { return s.window->Handle() == window; });
+}
+
+}  // namespace slideshow
