@@ -29,7 +29,12 @@ class Application {
   void SetTitle(std::string title);
 
   Form* MainForm() const { return mainForm_; }
-  void SetMainForm(Form* form) { mainForm_ = form; }
+  // A new main form starts the application's run afresh: a quit message taken while the one before
+  // ran does not end it.
+  void SetMainForm(Form* form) {
+    mainForm_ = form;
+    terminated_ = false;
+  }
 
   // Takes one message from the queue and dispatches it; false when the queue was empty.
   // Taking WM_QUIT marks the application terminated instead.

@@ -60,6 +60,8 @@ class SaverWindow : public testing::Test {
   void TearDown() override {
     if (form_) form_->StopSaver();  // cleans up after a run the test left going
     form_.reset();
+    // Its quit message too: the next test's show would take it and end at once.
+    ui::Application::Instance().ProcessMessages();
     if (host_) DestroyWindow(host_);
     saver_host::HostWindow = 0;
     EXPECT_TRUE(errors_.empty()) << errors_.front();
