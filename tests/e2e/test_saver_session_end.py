@@ -10,6 +10,7 @@ import config_support as cs
 import harness as h
 from clean_end_support import CleanEndTestCase
 from saver_support import SAVER_CLASS
+from test_config_host import read_text
 
 APPLICATION_CLASS = "DuskmeadowApplication"
 WM_CLOSE = 0x0010
@@ -71,12 +72,12 @@ class SessionEnd(CleanEndTestCase):
         with h.scratch_dir() as folder:
             out = os.path.join(folder, "host.txt")
             self.start(self.env.program("config_host.exe"), [self.env.windows_path(out)])
-            host = int(h.wait_until(lambda: os.path.exists(out) and open(out).read().strip(), what="the host"))
+            host = int(h.wait_until(lambda: read_text(out), what="the host"))
         before = self.state()
         dialog_process = self.start_saver("/c", str(host))
         dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
         self.assertTrue(h.window(host)["style"] & WS_DISABLED, "the host is disabled while the dialog is open")
-        cs.choose_effect(dialog, 3)  # a choice that a save would store
+        cs.choose_effect(cs.show_page(dialog, "Options"), 6)  # not the stored 5: a save would store it
         h.probe("post", application_window(dialog.window["process"])["hwnd"], WM_CLOSE, 0, 0)
         self.assertEqual(dialog_process.wait(), 0)
         self.assertFalse(h.window(host)["style"] & WS_DISABLED, "the host is enabled again")

@@ -10,7 +10,7 @@
 namespace faulty {
 namespace {
 
-enum class Where { Nowhere, Tick, Handler };
+enum class Where { Nowhere, Tick, Handler, Thread };
 enum class What { Crash, Terminate, Throw };
 
 constexpr UINT kFailNow = WM_APP + 0x66;
@@ -44,6 +44,7 @@ Fault FaultFromEnvironment() {
   Fault result;
   if (where == "tick") result.where = Where::Tick;
   else if (where == "handler") result.where = Where::Handler;
+  else if (where == "thread") result.where = Where::Thread;
   else return {};
   if (what == "crash") result.what = What::Crash;
   else if (what == "terminate") result.what = What::Terminate;
@@ -57,6 +58,12 @@ Fault FaultFromEnvironment() {
 LRESULT CALLBACK FailingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFailNow) Fail(static_cast<What>(wParam));
   return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Nothing of the program runs on this thread: whatever it throws escapes every handler.
+DWORD WINAPI FailingThread(void* what) {
+  Fail(static_cast<What>(reinterpret_cast<INT_PTR>(what)));
+  return 0;
 }
 
 HWND MakeFailingWindow() {
@@ -83,6 +90,12 @@ class FaultyPageView : public page_engine::WebBrowser {
     if (++navigations_ != 2) return;
     if (fault_.where == Where::Tick) Fail(fault_.what);
     if (fault_.where == Where::Handler) PostMessageA(failing_, kFailNow, static_cast<WPARAM>(fault_.what), 0);
+    if (fault_.where == Where::Thread) {
+      HANDLE thread = CreateThread(nullptr, 0, FailingThread,
+                                   reinterpret_cast<void*>(static_cast<INT_PTR>(fault_.what)), 0, nullptr);
+      if (!thread) throw std::runtime_error("cannot start the failing thread");
+      CloseHandle(thread);
+    }
   }
   bool Visible() const override { return real_->Visible(); }
   void SetVisible(bool visible) override { real_->SetVisible(visible); }
