@@ -24,6 +24,7 @@ class FatalError(CleanEndTestCase):
                 # The fault comes with the first photograph, about 2 s after the start.
                 self.assertEqual(process.wait(timeout=30), FATAL_ERROR_EXIT_CODE, "exit code")
                 self.assert_state_is(before, f"after the run that failed with {fault}")
+                self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
 
 
 if __name__ == "__main__":

@@ -50,6 +50,7 @@ class SessionEnd(CleanEndTestCase):
         end_session()
         self.assertEqual(process.wait(), 0)
         self.assert_state_is(before, "after the session ended")
+        self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
 
     def test_the_end_of_the_session_during_a_preview_gives_everything_back(self):
         before = self.state()

@@ -81,6 +81,7 @@ void EmergencyRestore::Disarm() {
   InterlockedExchange(&transitionsReady_, 0);
   InterlockedExchange(&filesReady_, 0);
   InterlockedExchange(&recordReady_, 0);
+  InterlockedExchange(&saverRunningReady_, 0);
 }
 
 void EmergencyRestore::Run() noexcept {
@@ -101,6 +102,11 @@ void EmergencyRestore::Run() noexcept {
   }
   // Everything the record names has been undone: no later start repeats it.
   if (recordReady_) RegDeleteValueW(record_.key.get(), record_.valueName.c_str());
+  // Otherwise the system goes on believing a saver runs after this process is gone.
+  if (saverRunningReady_) {
+    BOOL previous = FALSE;
+    SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
+  }
 }
 
 void EmergencyRestore::InstallFatalErrorHandlers() {

@@ -23,10 +23,13 @@ class EmergencyRestore {
   // What the end undoes, from the run's record as it is about to be written: the sound path as the
   // restore leaves it (read now), "Page_Transitions" back to 0, the files, the record's removal.
   void Prepare(const RunRecord& record, const std::string& recordValueName);
+  // The run has told the system that a saver runs: the end tells it that none does.
+  void SaverRunningTold() { InterlockedExchange(&saverRunningReady_, 1); }
   // The run ended normally: nothing is left to undo.
   void Disarm();
 
-  // The prepared steps, once: sound path, "Page_Transitions", the two deletes, the record.
+  // The prepared steps, once: sound path, "Page_Transitions", the two deletes, the record, and the
+  // system told that no saver runs.
   // Allocation-free and safe in a process that is crashing.
   void Run() noexcept;
 
@@ -62,6 +65,7 @@ class EmergencyRestore {
   volatile LONG transitionsReady_ = 0;
   volatile LONG filesReady_ = 0;
   volatile LONG recordReady_ = 0;
+  volatile LONG saverRunningReady_ = 0;
   volatile LONG ran_ = 0;
 };
 

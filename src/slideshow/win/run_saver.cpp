@@ -27,6 +27,7 @@ int RunSaver(const BrowserFactory& makeBrowser) {
   EmergencyRestore::InstallFatalErrorHandlers();
   if (RunMode == saver_host::rmSaver) {
     saver_host::SetSaverRunning(true);
+    EmergencyRestore::Instance().SaverRunningTold();
     ShowCursor(FALSE);
   }
   ui::Application& application = ui::Application::Instance();
