@@ -9,10 +9,11 @@
 #define IDR_TIPS_BACKGROUND 107  /* RCDATA JPEG 486 x 313, the Tips page's background */
 #define IDB_ABOUT_PICTURE 108    /* BITMAP 100 x 100, 16 colours, the About page's picture */
 #define IDR_PHOTO_FIRST 110      /* RCDATA JPEG photographs 110 to 118 */
-#define PHOTO_COUNT 9
+#define PHOTO_COUNT 9            /* for the resource script's check; the code reads kPhotoCount */
 
 #ifndef RC_INVOKED
 constexpr int PhotoResourceBase = IDR_PHOTO_FIRST;
+constexpr int kPhotoCount = PHOTO_COUNT;
 constexpr int InfoPictureResource = IDR_INFO_PICTURE;
 #endif
 

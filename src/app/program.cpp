@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "config/product_about.h"
+#include "product.h"
 #include "config/run_config.h"
 #include "saver_host/host_services.h"
 #include "saver_host/run_path.h"
@@ -14,7 +14,7 @@ namespace app {
 int RunProgram(const slideshow::BrowserFactory& makeBrowser) {
   using saver_host::RunPath;
   // The application window's text and the error box's caption.
-  ui::Application::Instance().SetTitle(config::ProductTitle);
+  ui::Application::Instance().SetTitle(product::kTitle);
   // Whatever this start is for, a run that was killed has left the user's settings changed.
   slideshow::RepairAbandonedRuns();
   switch (saver_host::SelectRunPath(saver_host::ParseCommandLine())) {
@@ -28,7 +28,7 @@ int RunProgram(const slideshow::BrowserFactory& makeBrowser) {
       break;
     case RunPath::ExitWithFailure:
       // The display settings started us with a switch we cannot use: nothing to show, nothing to ask.
-      return saver_host::FailedStartExitCode;
+      return saver_host::kFailedStartExitCode;
   }
   return 0;
 }

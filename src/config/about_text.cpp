@@ -1,13 +1,14 @@
 #include "config/about_text.h"
 
 #include "config/product_about.h"
+#include "product.h"
 
 namespace config {
 
 const AboutValues& ProductAbout() {
   static const AboutValues values{
-      ProductTitle,      ProductVersion, ProductRelease, "Freeware", ProductPhotographer,
-      ProductAuthor,     ProductCopyright,
+      product::kTitle, product::kVersion, kProductRelease, "Freeware", kProductPhotographer,
+      product::kMaker, kProductCopyright,
   };
   return values;
 }

@@ -30,7 +30,7 @@ std::vector<std::string> AboutLines(const AboutValues& values);
 std::string AboutText(const AboutValues& values);
 
 // The lines that the link texts over the About text cover (lines 13 pixels high at the dialog font).
-inline constexpr int PhotographerLine = 13;
-inline constexpr int AuthorLine = 16;
+inline constexpr int kPhotographerLine = 13;
+inline constexpr int kAuthorLine = 16;
 
 }  // namespace config

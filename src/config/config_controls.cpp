@@ -6,8 +6,8 @@
 namespace config {
 namespace {
 
-// In the order of the numbers, starting at FirstControlNumber.
-constexpr std::array<const char*, ControlCount> kNames = {
+// In the order of the numbers, starting at kFirstControlNumber.
+constexpr std::array<const char*, kControlCount> kNames = {
     "PageControl1", "t1",          "t2",          "t3",        "t4",         "GroupBox4", "comboEffekt",
     "GroupBox10",   "Image1",      "Image2",      "Image3",    "Image4",     "Image5",    "Image6",
     "Image7",       "Image8",      "Image9",      "AboutShape4", "Memo1",    "Image10",   "StaticText1",
@@ -18,8 +18,8 @@ constexpr std::array<const char*, ControlCount> kNames = {
 }  // namespace
 
 const char* ControlName(int windowId) {
-  int index = windowId - FirstControlNumber;
-  if (index < 0 || index >= ControlCount) return nullptr;
+  int index = windowId - kFirstControlNumber;
+  if (index < 0 || index >= kControlCount) return nullptr;
   return kNames[static_cast<std::size_t>(index)];
 }
 

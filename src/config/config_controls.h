@@ -38,8 +38,8 @@ enum class ControlId : int {
   Button10,
 };
 
-inline constexpr int FirstControlNumber = static_cast<int>(ControlId::PageControl1);
-inline constexpr int ControlCount = static_cast<int>(ControlId::Button10) - FirstControlNumber + 1;
+inline constexpr int kFirstControlNumber = static_cast<int>(ControlId::PageControl1);
+inline constexpr int kControlCount = static_cast<int>(ControlId::Button10) - kFirstControlNumber + 1;
 
 // The control's name, or nullptr for a number that names no control.
 const char* ControlName(int windowId);

@@ -131,15 +131,12 @@ void TConfig::FormCreate() {
   if (const int dpi = ui::WindowDpi(Handle()); dpi != dpi_) ApplyDpi(dpi, nullptr);
   layout_.LoadPicture(ControlId::Image1, InfoPictureResource, true, true);
   LoadSettings();
-  SetWindowTextA(Handle(), ProductTitle);
+  SetWindowTextA(Handle(), product::kTitle);
 }
 
 void TConfig::LoadSettings() {
-  ui::Registry registry;
-  settings::OpenSettingsKey(registry);  // a key that cannot be opened reads as holding no value
   ShowPage(ConfigPage::Tips);
-  int32_t effect = settings::DefaultEffect;
-  if (registry.ValueExists(settings::EffectValueName)) effect = registry.ReadInteger(settings::EffectValueName);
+  const int32_t effect = settings::ReadEffect();
   // An index the catalogue does not have leaves the list without a selection.
   WPARAM selection = settings::IsCatalogueIndex(effect) ? static_cast<WPARAM>(effect) : static_cast<WPARAM>(-1);
   SendMessageA(Control(ControlId::comboEffekt), CB_SETCURSEL, selection, 0);
@@ -149,10 +146,10 @@ void TConfig::SaveSettings() {
   ui::Registry registry;
   settings::OpenSettingsKey(registry);  // without the key each write fails and is reported
   if (std::optional<int32_t> sheet = ActiveTabSheetFor(ShowingPage())) {
-    registry.WriteInteger(settings::ActiveTabSheetValueName, *sheet);
+    registry.WriteInteger(settings::kActiveTabSheetValueName, *sheet);
   }
   auto selected = static_cast<int32_t>(SendMessageA(Control(ControlId::comboEffekt), CB_GETCURSEL, 0, 0));
-  registry.WriteInteger(settings::EffectValueName, selected < 0 ? -1 : selected);
+  registry.WriteInteger(settings::kEffectValueName, selected < 0 ? -1 : selected);
 }
 
 void TConfig::Button9Click() {
@@ -209,7 +206,7 @@ bool TConfig::HandleMessage(ui::Message& message) {
       return true;
     }
     case WM_CTLCOLORSTATIC:
-      return HandleColor(message);
+      return HandleColour(message);
     case WM_DPICHANGED:
       // Moved to a monitor of another DPI: the system suggests where, the layout scales again.
       ApplyDpi(LOWORD(message.wParam), reinterpret_cast<const RECT*>(message.lParam));
@@ -224,7 +221,7 @@ bool TConfig::HandleMessage(ui::Message& message) {
   }
 }
 
-bool TConfig::HandleColor(ui::Message& message) {
+bool TConfig::HandleColour(ui::Message& message) {
   auto dc = reinterpret_cast<HDC>(message.wParam);
   HWND control = reinterpret_cast<HWND>(message.lParam);
   std::optional<ControlKind> kind = layout_.KindOf(control);

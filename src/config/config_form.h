@@ -54,7 +54,7 @@ class TConfig : public ui::Form {
  private:
   void OpenLink(LinkTarget target);
   bool HandleCommand(ui::Message& message);
-  bool HandleColor(ui::Message& message);
+  bool HandleColour(ui::Message& message);
   bool HandleCursor(ui::Message& message);
   bool HandleActivate(ui::Message& message);
   void DrawShape(const DRAWITEMSTRUCT& item);
@@ -63,7 +63,7 @@ class TConfig : public ui::Form {
   SIZE FrameSize(int dpi) const;
   void ApplyDpi(int dpi, const RECT* suggested);
 
-  // Keyboard (config_keys.cpp).
+  // Keyboard (config_keyboard.cpp).
   void MoveFocus(bool forward);
   void TurnPage(bool forward);
   void PressFocusedOrDefaultButton();

@@ -63,7 +63,7 @@ constexpr int kVisibleListRows = 20;
 constexpr int kAboutLineHeight = 13;  // a line of the About text in the stored layout
 constexpr int kClosedComboHeight = 21;
 
-size_t IndexOf(ControlId id) { return static_cast<size_t>(static_cast<int>(id) - FirstControlNumber); }
+size_t IndexOf(ControlId id) { return static_cast<size_t>(static_cast<int>(id) - kFirstControlNumber); }
 
 const ControlLayout* LayoutOf(ControlId id) {
   for (const ControlLayout& layout : kLayout) {

@@ -73,9 +73,9 @@ class ConfigLayout {
   void SetPicture(ControlId id, ui::UniqueBitmap picture, bool autoSize);
 
   int dpi_ = 96;
-  std::array<HWND, ControlCount> windows_{};
-  std::array<ui::UniqueBitmap, ControlCount> pictures_;
-  std::array<PictureSource, ControlCount> pictureSources_{};
+  std::array<HWND, kControlCount> windows_{};
+  std::array<ui::UniqueBitmap, kControlCount> pictures_;
+  std::array<PictureSource, kControlCount> pictureSources_{};
   ui::UniqueFont font_;
   ui::UniqueFont linkFont_;
 };

@@ -8,7 +8,7 @@ enum class ExitKind { None, Reveal, Blend };
 struct ExitTransition {
   ExitKind kind = ExitKind::None;
   double durationSeconds = 0.0;
-  int transition = 0;  // revealTrans pattern; 23 asks for a fresh random pick, outside 0..23 a plain cut
+  int pattern = 0;  // the revealTrans transition number; 23 asks for a fresh random pick, outside 0..23 a plain cut
 };
 
 }  // namespace page_engine

@@ -97,7 +97,7 @@ ExitTransition ParseExitTransition(std::string_view content) {
   ExitTransition exit;
   exit.kind = kind;
   exit.durationSeconds = *duration;
-  exit.transition = kind == ExitKind::Reveal ? *transition : 0;
+  exit.pattern = kind == ExitKind::Reveal ? *transition : 0;
   return exit;
 }
 

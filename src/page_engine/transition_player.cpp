@@ -18,11 +18,10 @@ TransitionPlayer::Transition TransitionPlayer::ChooseTransition(const ExitTransi
   if (!timed) return chosen;
   if (leaving.kind == ExitKind::Blend) {
     chosen.kind = ExitKind::Blend;
-  } else if (leaving.kind == ExitKind::Reveal && leaving.transition >= 0 &&
-             leaving.transition <= kRandomRevealPattern) {
+  } else if (leaving.kind == ExitKind::Reveal && leaving.pattern >= 0 && leaving.pattern <= kRandomRevealPattern) {
     chosen.kind = ExitKind::Reveal;
-    chosen.pattern = leaving.transition == kRandomRevealPattern ? int(random_.Below(kRevealPatternCount))
-                                                                : leaving.transition;
+    chosen.pattern =
+        leaving.pattern == kRandomRevealPattern ? int(random_.Below(kRevealPatternCount)) : leaving.pattern;
   } else {
     return chosen;
   }

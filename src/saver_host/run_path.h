@@ -10,11 +10,11 @@ enum class RunPath : uint8_t {
   ChangePassword,   // the system's password change dialog
   Saver,            // the slideshow, full screen or in the preview window
   Config,           // the settings dialog
-  ExitWithFailure,  // end at once with FailedStartExitCode, showing nothing
+  ExitWithFailure,  // end at once with kFailedStartExitCode, showing nothing
 };
 
 // The exit code of a start whose command line could not be used.
-inline constexpr int FailedStartExitCode = 1;
+inline constexpr int kFailedStartExitCode = 1;
 
 RunPath SelectRunPath(TRunMode runMode);
 RunPath SelectRunPath(const ParsedCommandLine& parsed);

@@ -10,7 +10,7 @@ constexpr TransitionEntry Reveal(const char* label, int32_t transition) {
 
 }  // namespace
 
-const std::array<TransitionEntry, TransitionCount> TransitionCatalogue = {{
+const std::array<TransitionEntry, kTransitionCount> TransitionCatalogue = {{
     Reveal("Box in", 0),
     Reveal("Box out", 1),
     Reveal("Circle in", 2),
@@ -35,11 +35,11 @@ const std::array<TransitionEntry, TransitionCount> TransitionCatalogue = {{
     Reveal("Random bars horizontal", 21),
     Reveal("Random bars vertical", 22),
     TransitionEntry{"Fade", EngineEffect::Blend, 0},
-    TransitionEntry{"Random", EngineEffect::RandomPerPage, 0},
+    TransitionEntry{"Random", EngineEffect::RandomPerPage, 23},
 }};
 
 bool IsCatalogueIndex(int32_t effect) {
-  return effect >= 0 && static_cast<std::size_t>(effect) < TransitionCount;
+  return effect >= 0 && static_cast<std::size_t>(effect) < kTransitionCount;
 }
 
 }  // namespace settings

@@ -16,15 +16,19 @@ enum class EngineEffect : uint8_t {
 struct TransitionEntry {
   const char* label;
   EngineEffect effect;
-  int32_t revealTransition;  // meaningful for Reveal only
+  // Reveal: the pattern number. RandomPerPage: the number that asks the engine for its own random pick.
+  int32_t revealTransition;
 };
 
-inline constexpr std::size_t TransitionCount = 25;
+inline constexpr std::size_t kTransitionCount = 25;
 
-extern const std::array<TransitionEntry, TransitionCount> TransitionCatalogue;
+extern const std::array<TransitionEntry, kTransitionCount> TransitionCatalogue;
 
-// Every transition lasts this long.
-inline constexpr double TransitionDurationSeconds = 3.0;
+// RandomPerPage draws a number below this for every page; 0 gives the fade, any other the engine's pick.
+inline constexpr int32_t kRandomPerPageDraw = 23;
+
+// Every transition lasts this long; the page names it in whole seconds.
+inline constexpr int kTransitionDurationSeconds = 3;
 
 // Whether a stored "Effect" names an entry; other values are used unchanged by the show.
 bool IsCatalogueIndex(int32_t effect);

@@ -14,7 +14,7 @@ SlideCycle::SlideCycle(SlideHost& host, page_engine::WebBrowser& browser) : host
 
 void SlideCycle::StartShow() {
   Randomize();
-  ListBox1 = FreshPlaylist(PHOTO_COUNT);
+  ListBox1 = FreshPlaylist(kPhotoCount);
   FSlideIndex = static_cast<int32_t>(ListBox1.size());
   saver_host::MouseOrigin = host_.CursorPosition();
   FJpgFile = host_.MakeTempFileName("jpg");

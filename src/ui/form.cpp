@@ -37,7 +37,7 @@ void Form::Create() {
   application.Initialize();
   ui::CreateParams params;
   CreateParams(params);
-  background_ = CreateSolidBrush(color_);
+  background_ = CreateSolidBrush(colour_);
   Window::Create(kFormClass, params);
   application.RegisterForm(this);
   RaiseEvent([this] { FormCreate(); });

@@ -78,7 +78,7 @@ class Form : public Window {
 
   // Form settings, used by the standard CreateParams and the standard handling.
   std::string caption_;
-  COLORREF color_ = GetSysColor(COLOR_BTNFACE);
+  COLORREF colour_ = GetSysColor(COLOR_BTNFACE);
   bool keyPreview_ = false;
   bool dialogKeys_ = false;
   int initialWidth_ = 0;

@@ -14,6 +14,12 @@ std::string Quoted(const std::string& name) { return "'" + name + "'"; }
   throw RegistryError("Invalid data type for " + Quoted(name));
 }
 
+[[noreturn]] void ThrowFailedRead(const std::string& name, LONG status) {
+  throw RegistryError(WithSystemMessage("Failed to get data for " + Quoted(name), status));
+}
+
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
 }  // namespace
 
 Registry::Registry(HKEY root, REGSAM access) : root_(root), access_(access) {}
@@ -30,25 +36,24 @@ bool Registry::ValueExists(const std::string& name) const {
   return RegQueryValueExA(key_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-std::optional<DWORD> Registry::ValueType(const std::string& name) const {
+std::optional<int32_t> Registry::TryReadInteger(const std::string& name) const {
   if (!key_) return std::nullopt;
-  DWORD type = REG_NONE;
-  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) return std::nullopt;
-  return type;
-}
-
-int32_t Registry::ReadInteger(const std::string& name) const {
   DWORD type = 0;
   DWORD value = 0;
   DWORD size = sizeof value;
-  LONG status = key_ ? RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type,
-                                        reinterpret_cast<BYTE*>(&value), &size)
-                     : ERROR_INVALID_HANDLE;
+  const LONG status =
+      RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
   if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && (type != REG_DWORD || size != sizeof value))) {
     ThrowInvalidType(name);
   }
-  if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to get data for " + Quoted(name), status));
+  if (status != ERROR_SUCCESS) ThrowFailedRead(name, status);
   return static_cast<int32_t>(value);
+}
+
+int32_t Registry::ReadInteger(const std::string& name) const {
+  if (std::optional<int32_t> value = TryReadInteger(name)) return *value;
+  ThrowFailedRead(name, key_ ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_HANDLE);
 }
 
 void Registry::WriteInteger(const std::string& name, int32_t value) {
@@ -59,26 +64,36 @@ void Registry::WriteInteger(const std::string& name, int32_t value) {
   if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
 }
 
-RegistryString Registry::ReadStringValue(const std::string& name) const {
-  if (!key_) return {};
+std::optional<RegistryString> Registry::TryReadStringValue(const std::string& name) const {
+  if (!key_) return std::nullopt;
   DWORD type = 0;
   DWORD size = 0;
   LONG status = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size);
-  if (status != ERROR_SUCCESS) return {};
-  if (size == 0) return {"", type == REG_EXPAND_SZ ? DWORD(REG_EXPAND_SZ) : DWORD(REG_SZ)};
-  if (type != REG_SZ && type != REG_EXPAND_SZ) ThrowInvalidType(name);
+  if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
+  if (status != ERROR_SUCCESS) ThrowFailedRead(name, status);
+  if (!IsStringType(type)) ThrowInvalidType(name);
   // The value may grow between the two calls; retry with the size the second call reports.
   std::vector<char> buffer;
   do {
     buffer.resize(size + 1);
     status = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
   } while (status == ERROR_MORE_DATA);
-  if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to get data for " + Quoted(name), status));
-  if (type != REG_SZ && type != REG_EXPAND_SZ) ThrowInvalidType(name);
+  if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;  // deleted in between
+  if (status != ERROR_SUCCESS) ThrowFailedRead(name, status);
+  if (!IsStringType(type)) ThrowInvalidType(name);
   std::string text(buffer.data(), size);
   // Stored strings normally carry their terminator; data without one is taken as it is.
   if (auto end = text.find('\0'); end != std::string::npos) text.resize(end);
-  return {text, type};
+  return RegistryString{text, type};
+}
+
+RegistryString Registry::ReadStringValue(const std::string& name) const {
+  if (!key_) return {};
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
+  if (size == 0) return {"", type == REG_EXPAND_SZ ? DWORD(REG_EXPAND_SZ) : DWORD(REG_SZ)};
+  return TryReadStringValue(name).value_or(RegistryString{});
 }
 
 void Registry::WriteStringValue(const std::string& name, const RegistryString& value) {

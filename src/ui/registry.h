@@ -1,7 +1,8 @@
 #pragma once
 // The registry wrapper: one key at a time under a root, always opened with the access it was made
-// with (full access by default, also for reading). Reads of a value of the wrong type and failed
-// writes raise RegistryError; a missing key or value is for the caller to test first.
+// with (full access by default, also for reading). Reads come in two forms: TryRead... gives nothing
+// for a missing key or value, Read... follows the class library it stands in for. Both raise
+// RegistryError for a value of the wrong type; failed writes raise it too.
 #include <windows.h>
 
 #include <cstdint>
@@ -29,13 +30,18 @@ class Registry {
 
   // False also when no key is open. "" names the key's default value.
   bool ValueExists(const std::string& name) const;
-  // The value's registry type (REG_SZ, REG_DWORD ...); nothing when it or the key does not exist.
-  std::optional<DWORD> ValueType(const std::string& name) const;
 
+  // A REG_DWORD of four bytes; nothing when the key or the value does not exist.
+  std::optional<int32_t> TryReadInteger(const std::string& name) const;
+  // The same, but a missing key or value raises RegistryError too.
   int32_t ReadInteger(const std::string& name) const;
   void WriteInteger(const std::string& name, int32_t value);
 
-  // REG_SZ or REG_EXPAND_SZ (not expanded); a value without data reads as "" whatever its type.
+  // REG_SZ or REG_EXPAND_SZ (not expanded), also without data; nothing when the key or the value
+  // does not exist.
+  std::optional<RegistryString> TryReadStringValue(const std::string& name) const;
+  // As the class library reads a string: a missing value, and a value without data whatever its
+  // type, read as "".
   RegistryString ReadStringValue(const std::string& name) const;
   std::string ReadString(const std::string& name) const { return ReadStringValue(name).text; }
   void WriteString(const std::string& name, const std::string& text) { WriteStringValue(name, {text, REG_SZ}); }

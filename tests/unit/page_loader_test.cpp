@@ -78,7 +78,7 @@ TEST_F(PageLoader, FullScreenSlides) {
     ASSERT_EQ(page.frame.width, c.windowWidth);
     ASSERT_EQ(page.frame.height, c.windowHeight);
     EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
-    EXPECT_EQ(page.exit.transition, 7);
+    EXPECT_EQ(page.exit.pattern, 7);
     EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
     ExpectPhotoAt(page.frame, c.left, c.top, c.width, c.height);
   }
@@ -142,7 +142,7 @@ TEST_F(PageLoader, BadPhotosGiveThePageWithoutThem) {
     page_test::WriteFile(photoPath_, c.bytes);
     const RenderedPage rendered = LoadPage(page, 320, 240);
     EXPECT_TRUE(AllPixels(rendered.frame, 0)) << c.what;
-    EXPECT_EQ(rendered.exit.transition, 5) << c.what;
+    EXPECT_EQ(rendered.exit.pattern, 5) << c.what;
   }
   std::remove(photoPath_.c_str());
   const RenderedPage missing = LoadPage(page, 320, 240);
@@ -157,7 +157,7 @@ TEST_F(PageLoader, FilesAreReadAtNavigation) {
   page_test::WriteFile(photoPath_, page_test::EncodeJpeg(64, 48, [](int, int) { return kBlue; }));
   page_test::WriteFile(pagePath_, page_test::BlankPage(page_test::BlendMeta()));
   ExpectPhotoAt(first.frame, 0, 0, 320, 240);
-  EXPECT_EQ(first.exit.transition, 1);
+  EXPECT_EQ(first.exit.pattern, 1);
   const RenderedPage second = LoadPage(page, 320, 240);
   EXPECT_EQ(second.exit.kind, ExitKind::Blend);
   EXPECT_TRUE(AllPixels(second.frame, 0));

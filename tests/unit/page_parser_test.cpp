@@ -20,7 +20,7 @@ TEST(PageParser, SlidePageByHeight) {
   const ParsedPage page = ParsePage(SlidePage(RevealMeta(7), 1024, 768, kPhotoPath, /*fillHeight=*/true));
   EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
   EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
-  EXPECT_EQ(page.exit.transition, 7);
+  EXPECT_EQ(page.exit.pattern, 7);
   EXPECT_EQ(page.backgroundColour, Rgb(0, 0, 0));
   EXPECT_EQ(page.tableWidth, 1025);
   EXPECT_EQ(page.tableHeight, 769);
@@ -49,14 +49,14 @@ TEST(PageParser, NegativeAndOutOfRangeTransitionsStayNumbers) {
   for (int transition : {-1, 23, 24, 1000, -2147483647 - 1}) {
     const ParsedPage page = ParsePage(SlidePage(RevealMeta(transition), 800, 600, kPhotoPath, true));
     EXPECT_EQ(page.exit.kind, ExitKind::Reveal) << transition;
-    EXPECT_EQ(page.exit.transition, transition);
+    EXPECT_EQ(page.exit.pattern, transition);
   }
 }
 
 TEST(PageParser, BlankStartPage) {
   const ParsedPage page = ParsePage(BlankPage(RevealMeta(12)));
   EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
-  EXPECT_EQ(page.exit.transition, 12);
+  EXPECT_EQ(page.exit.pattern, 12);
   EXPECT_EQ(page.backgroundColour, Rgb(0, 0, 0));
   EXPECT_FALSE(page.tableWidth);
   EXPECT_FALSE(page.cellWidth);
@@ -111,7 +111,7 @@ TEST(PageParser, ExitTransitionContents) {
     EXPECT_EQ(exit.kind, c.kind) << c.content;
     if (c.kind == ExitKind::None) continue;
     EXPECT_DOUBLE_EQ(exit.durationSeconds, c.duration) << c.content;
-    EXPECT_EQ(exit.transition, c.transition) << c.content;
+    EXPECT_EQ(exit.pattern, c.transition) << c.content;
   }
 }
 
@@ -162,7 +162,7 @@ TEST(PageParser, WhereTheMetaElementIsFoundAndWhereNot) {
     const ParsedPage page = ParsePage(c.html);
     EXPECT_EQ(page.exit.kind, c.kind) << c.name;
     if (c.kind == ExitKind::Reveal) {
-      EXPECT_EQ(page.exit.transition, c.transition) << c.name;
+      EXPECT_EQ(page.exit.pattern, c.transition) << c.name;
     }
   }
 }
@@ -355,7 +355,7 @@ TEST(PageParser, EveryPrefixOfASlidePageParses) {
     const ParsedPage page = ParsePage(std::string_view(html).substr(0, length));
     // Whatever a prefix yields is right: a tag cut off is dropped, never half-read.
     if (page.exit.kind != ExitKind::None) {
-      EXPECT_EQ(page.exit.transition, 7) << length;
+      EXPECT_EQ(page.exit.pattern, 7) << length;
     }
     if (page.cellWidth) {
       EXPECT_EQ(*page.cellWidth, 1024) << length;
@@ -374,7 +374,7 @@ TEST(PageParser, NulBytesAndHighBytesAreText) {
   std::string html = SlidePage(RevealMeta(7), 1024, 768, R"(C:\Users\J\xe9r\xf4me\Temp\ins1.jpg)", true);
   html.insert(html.find("<table"), std::string("\0\xff\x80", 3));
   const ParsedPage page = ParsePage(html);
-  EXPECT_EQ(page.exit.transition, 7);
+  EXPECT_EQ(page.exit.pattern, 7);
   EXPECT_EQ(page.cellWidth, 1024);
   ASSERT_TRUE(page.image);
 }

@@ -32,8 +32,8 @@ TEST(SettingsCatalogue, LabelsAndEffectsInIndexOrder) {
 }
 
 TEST(SettingsCatalogue, DefaultEffectIsTheFade) {
-  ASSERT_TRUE(IsCatalogueIndex(DefaultEffect));
-  EXPECT_EQ(std::string(TransitionCatalogue[DefaultEffect].label), "Fade");
+  ASSERT_TRUE(IsCatalogueIndex(kDefaultEffect));
+  EXPECT_EQ(std::string(TransitionCatalogue[kDefaultEffect].label), "Fade");
 }
 
 TEST(SettingsCatalogue, StoredValuesOutsideTheListNameNoEntry) {
@@ -43,8 +43,8 @@ TEST(SettingsCatalogue, StoredValuesOutsideTheListNameNoEntry) {
 
 TEST(SettingsKey, PathAndValueNames) {
   EXPECT_EQ(std::string(SettingsKeyPath), "Software\\Quillmarsh\\Quillmarsh - Duskmeadow");
-  EXPECT_EQ(std::string(EffectValueName), "Effect");
-  EXPECT_EQ(std::string(ActiveTabSheetValueName), "ActiveTabSheet");
+  EXPECT_EQ(std::string(kEffectValueName), "Effect");
+  EXPECT_EQ(std::string(kActiveTabSheetValueName), "ActiveTabSheet");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class RecordingBrowser : public page_engine::WebBrowser {
 class FakeHost : public SlideHost {
  public:
   FakeHost() {
-    for (int i = 0; i < PHOTO_COUNT; ++i) photos[PhotoResourceBase + i] =
+    for (int i = 0; i < kPhotoCount; ++i) photos[PhotoResourceBase + i] =
           page_test::EncodeJpeg(40 + i, 30, [](int x, int y) { return page_engine::Rgb(uint8_t(x * 6), uint8_t(y * 8), 96); });
   }
   void ProcessMessages() override {

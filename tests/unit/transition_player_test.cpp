@@ -77,7 +77,7 @@ TEST(TransitionPlayer, WhatIsNoTransitionIsAPlainCut) {
   for (const ExitTransition& cut : cuts) {
     TransitionPlayer player = ShowingA();
     player.ShowPage(Solid(kB), cut, 1.0);
-    EXPECT_FALSE(player.Animating(1.0)) << "transition " << cut.transition << " for " << cut.durationSeconds << " s";
+    EXPECT_FALSE(player.Animating(1.0)) << "transition " << cut.pattern << " for " << cut.durationSeconds << " s";
     EXPECT_EQ(player.FrameAt(1.0).pixels, Solid(kB).pixels);
     EXPECT_EQ(player.LastTransition().kind, ExitKind::None);
   }
@@ -211,7 +211,7 @@ TEST(TransitionPlayerDrawing, DrawsTheFramesOfFrameAtThroughTheChangesOnly) {
     EXPECT_TRUE(first.empty()) << "p = 0 is the page on screen";
     for (double now : {10.2, 10.21, 11.0, 11.9, 12.5, 12.99, 13.0, 14.0}) {
       const std::vector<PixelRect> changes = players.Draw(now);
-      ASSERT_EQ(players.target.pixels, players.whole.FrameAt(now).pixels) << exit.transition << " at " << now;
+      ASSERT_EQ(players.target.pixels, players.whole.FrameAt(now).pixels) << exit.pattern << " at " << now;
       if (now >= 14.0) {
         EXPECT_TRUE(changes.empty()) << "nothing moves after the end";
       }

@@ -114,7 +114,7 @@ class CommandLineRefusedStart : public testing::TestWithParam<const char*> {};
 TEST_P(CommandLineRefusedStart, EndsWithFailureCodeShowingNothing) {
   const SaverRun run = RunSaverWith(GetParam());
   ASSERT_TRUE(run.ended) << "still running after 10 s (a window or an error report waiting?)";
-  EXPECT_EQ(run.exitCode, static_cast<DWORD>(FailedStartExitCode));
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(kFailedStartExitCode));
   EXPECT_FALSE(run.showedWindow);
 }
 

@@ -9,9 +9,9 @@
 #include "slideshow/win/environment_guard.h"
 
 using namespace saver_test;
-using slideshow::NavigationSoundKeyPath;
-using slideshow::PageTransitionsKeyPath;
-using slideshow::PageTransitionsValueName;
+using slideshow::kNavigationSoundKeyPath;
+using slideshow::kPageTransitionsKeyPath;
+using slideshow::kPageTransitionsValueName;
 
 namespace {
 
@@ -64,13 +64,13 @@ const RawValue kEmptyBinary{REG_BINARY, {}};
 
 class NavigationSound : public testing::TestWithParam<GuardCase> {
  protected:
-  RegistrySnapshot sound_{NavigationSoundKeyPath, ""};
-  RegistrySnapshot transitions_{PageTransitionsKeyPath, PageTransitionsValueName};
+  RegistrySnapshot sound_{kNavigationSoundKeyPath, ""};
+  RegistrySnapshot transitions_{kPageTransitionsKeyPath, kPageTransitionsValueName};
 };
 
 TEST_P(NavigationSound, IsSilencedDuringTheRunAndPutBackAfterIt) {
-  DeleteRaw(PageTransitionsKeyPath, PageTransitionsValueName);
-  ExpectRunTurns(NavigationSoundKeyPath, "", GetParam());
+  DeleteRaw(kPageTransitionsKeyPath, kPageTransitionsValueName);
+  ExpectRunTurns(kNavigationSoundKeyPath, "", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PageTransitions : public testing::TestWithParam<GuardCase> {
  protected:
-  RegistrySnapshot sound_{NavigationSoundKeyPath, ""};
-  RegistrySnapshot transitions_{PageTransitionsKeyPath, PageTransitionsValueName};
+  RegistrySnapshot sound_{kNavigationSoundKeyPath, ""};
+  RegistrySnapshot transitions_{kPageTransitionsKeyPath, kPageTransitionsValueName};
 };
 
 TEST_P(PageTransitions, AreOnDuringTheRunAndAsBeforeAfterIt) {
-  DeleteRaw(NavigationSoundKeyPath, "");
-  ExpectRunTurns(PageTransitionsKeyPath, PageTransitionsValueName, GetParam());
+  DeleteRaw(kNavigationSoundKeyPath, "");
+  ExpectRunTurns(kPageTransitionsKeyPath, kPageTransitionsValueName, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,32 +128,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Neither key is ever created: a user without them has none after a run either.
 TEST(EnvironmentGuard, CreatesNoMissingKey) {
-  RegistrySnapshot sound(NavigationSoundKeyPath, "");
-  RegistrySnapshot transitions(PageTransitionsKeyPath, PageTransitionsValueName);
-  RegDeleteTreeA(HKEY_CURRENT_USER, NavigationSoundKeyPath);
-  RegDeleteTreeA(HKEY_CURRENT_USER, PageTransitionsKeyPath);
-  ASSERT_FALSE(KeyExists(NavigationSoundKeyPath));
-  ASSERT_FALSE(KeyExists(PageTransitionsKeyPath));
+  RegistrySnapshot sound(kNavigationSoundKeyPath, "");
+  RegistrySnapshot transitions(kPageTransitionsKeyPath, kPageTransitionsValueName);
+  RegDeleteTreeA(HKEY_CURRENT_USER, kNavigationSoundKeyPath);
+  RegDeleteTreeA(HKEY_CURRENT_USER, kPageTransitionsKeyPath);
+  ASSERT_FALSE(KeyExists(kNavigationSoundKeyPath));
+  ASSERT_FALSE(KeyExists(kPageTransitionsKeyPath));
 
   StartRun();
   EXPECT_FALSE(slideshow::TransitionsWereOff);
-  EXPECT_FALSE(KeyExists(NavigationSoundKeyPath));
-  EXPECT_FALSE(KeyExists(PageTransitionsKeyPath));
+  EXPECT_FALSE(KeyExists(kNavigationSoundKeyPath));
+  EXPECT_FALSE(KeyExists(kPageTransitionsKeyPath));
   EndRun();
   slideshow::DisablePageTransitions();
-  EXPECT_FALSE(KeyExists(NavigationSoundKeyPath));
-  EXPECT_FALSE(KeyExists(PageTransitionsKeyPath));
+  EXPECT_FALSE(KeyExists(kNavigationSoundKeyPath));
+  EXPECT_FALSE(KeyExists(kPageTransitionsKeyPath));
 }
 
 // The value changing type while the show runs: the restore leaves the new shape alone.
 TEST(EnvironmentGuard, RestoresNothingIntoAValueThatChangedType) {
-  RegistrySnapshot transitions(PageTransitionsKeyPath, PageTransitionsValueName);
-  WriteRaw(PageTransitionsKeyPath, PageTransitionsValueName, DwordValue(0));
+  RegistrySnapshot transitions(kPageTransitionsKeyPath, kPageTransitionsValueName);
+  WriteRaw(kPageTransitionsKeyPath, kPageTransitionsValueName, DwordValue(0));
   slideshow::EnablePageTransitions();
   ASSERT_TRUE(slideshow::TransitionsWereOff);
-  WriteRaw(PageTransitionsKeyPath, PageTransitionsValueName, StringValue("on"));
+  WriteRaw(kPageTransitionsKeyPath, kPageTransitionsValueName, StringValue("on"));
   slideshow::DisablePageTransitions();
-  EXPECT_EQ(ReadRaw(PageTransitionsKeyPath, PageTransitionsValueName), StringValue("on"));
+  EXPECT_EQ(ReadRaw(kPageTransitionsKeyPath, kPageTransitionsValueName), StringValue("on"));
   slideshow::TransitionsWereOff = false;
 }
 

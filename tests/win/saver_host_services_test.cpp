@@ -35,7 +35,7 @@ TEST(HostServicesPath, JoinsTheSystemDirectoryAndTheLibraryName) {
       {"", "MPR.DLL"},  // no directory from the system: the bare name
   };
   for (const JoinCase& c : cases) EXPECT_EQ(JoinSystemPath(c.directory, "MPR.DLL"), c.expected) << c.directory;
-  EXPECT_EQ(SystemLibraryPath(PasswordCheckLibrary), SystemFolder() + "\\PASSWORD.CPL");
+  EXPECT_EQ(SystemLibraryPath(kPasswordCheckLibrary), SystemFolder() + "\\PASSWORD.CPL");
 }
 
 bool SystemSaysSaverRuns() {
@@ -53,9 +53,9 @@ TEST(HostServicesRunningFlag, TellsTheSystemBothWays) {
 
 // With the switch on and a library that would refuse installed, the NT family still never asks.
 TEST(HostServicesPasswordCheck, PassesOnTheNtFamilyWithoutAsking) {
-  RegistrySnapshot usePassword(DesktopKeyPath, UsePasswordValueName);
-  WriteRaw(DesktopKeyPath, UsePasswordValueName, DwordValue(1));
-  InstalledSystemLibrary library("password_cpl_double.dll", PasswordCheckLibrary);
+  RegistrySnapshot usePassword(kDesktopKeyPath, kUsePasswordValueName);
+  WriteRaw(kDesktopKeyPath, kUsePasswordValueName, DwordValue(1));
+  InstalledSystemLibrary library("password_cpl_double.dll", kPasswordCheckLibrary);
   DoubleLog log;
   ScopedEnvironment refuse("DUSK_DOUBLE_ANSWER", "0");
 

@@ -121,9 +121,9 @@ class SaverWindow : public testing::Test {
   }
   bool EndedBeforePosting() const { return endedBeforePosting_; }
 
-  RegistrySnapshot sound_{slideshow::NavigationSoundKeyPath, ""};
-  RegistrySnapshot transitions_{slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName};
-  RegistrySnapshot effect_{settings::SettingsKeyPath, settings::EffectValueName};
+  RegistrySnapshot sound_{slideshow::kNavigationSoundKeyPath, ""};
+  RegistrySnapshot transitions_{slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName};
+  RegistrySnapshot effect_{settings::SettingsKeyPath, settings::kEffectValueName};
   std::unique_ptr<TSchoner> form_;
   HWND host_ = nullptr;
   bool endedBeforePosting_ = false;
@@ -283,8 +283,8 @@ TEST_F(SaverWindow, WithoutAPageViewMouseTravelStillCountsFromWhereTheCursorWas)
 // Before the window changes anything, and before each temporary file gets its name, the run's record
 // says what the next start would have to undo; a normal end removes it.
 TEST_F(SaverWindow, TheRunRecordIsWrittenAheadOfEveryChangeAndRemovedAtTheEnd) {
-  WriteRaw(slideshow::NavigationSoundKeyPath, "", StringValue("C:\\Media\\click.wav"));
-  WriteRaw(slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName, DwordValue(0));
+  WriteRaw(slideshow::kNavigationSoundKeyPath, "", StringValue("C:\\Media\\click.wav"));
+  WriteRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName, DwordValue(0));
   UsePreviewHost(200, 150);  // a preview: no focus change of the X server ends it early
   TSchoner& form = MakeForm(saver_host::rmPreview);
   const std::string name = form.RunRecordOfThisRun().ValueName();
@@ -309,8 +309,8 @@ TEST_F(SaverWindow, TheEndOfTheSessionGivesEverythingBackBeforeTheMessageReturns
   const RawValue sound = StringValue("%SystemRoot%\\Media\\click.wav", REG_EXPAND_SZ);
   for (bool preview : {true, false}) {
     SCOPED_TRACE(preview ? "preview" : "saver");
-    WriteRaw(slideshow::NavigationSoundKeyPath, "", sound);
-    WriteRaw(slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName, DwordValue(0));
+    WriteRaw(slideshow::kNavigationSoundKeyPath, "", sound);
+    WriteRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName, DwordValue(0));
     if (preview) UsePreviewHost(200, 150);
     TSchoner& form = MakeForm(preview ? saver_host::rmPreview : saver_host::rmSaver);
     const std::string record = form.RunRecordOfThisRun().ValueName();
@@ -325,8 +325,8 @@ TEST_F(SaverWindow, TheEndOfTheSessionGivesEverythingBackBeforeTheMessageReturns
       SendMessageA(told, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
       stopped = form.Stopped();
       filesGone = !FileExists(html) && !FileExists(jpg);
-      restored = ReadRaw(slideshow::NavigationSoundKeyPath, "") == sound &&
-                 ReadRaw(slideshow::PageTransitionsKeyPath, slideshow::PageTransitionsValueName) == DwordValue(0);
+      restored = ReadRaw(slideshow::kNavigationSoundKeyPath, "") == sound &&
+                 ReadRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName) == DwordValue(0);
       recordGone = !ReadRaw(settings::SettingsKeyPath, record);
     });
     if (!preview && EndedBeforePosting()) GTEST_SKIP() << "the run ended on a real focus change before the test's message";

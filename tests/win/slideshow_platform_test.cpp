@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "settings/settings_key.h"
-#include "slideshow/win/slideshow_settings.h"
+#include "settings/win/settings_store.h"
 #include "slideshow/win/temp_file_name.h"
 #include "ui/file_stream.h"
 #include "ui/ui_error.h"
@@ -71,16 +71,14 @@ class EffectSettingTest : public testing::Test {
   void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath); }
   void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath); }
   static void Store(DWORD type, const void* data, DWORD size) {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, settings::SettingsKeyPath, settings::EffectValueName, type, data,
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, settings::SettingsKeyPath, settings::kEffectValueName, type, data,
                               size),
               ERROR_SUCCESS);
   }
 };
 
 TEST_F(EffectSettingTest, FirstRunUsesTheFadeAndLeavesAnEmptyKey) {
-  int32_t effect = 0;
-  slideshow::LoadEffectSetting(effect);
-  EXPECT_EQ(effect, 23);
+  EXPECT_EQ(settings::ReadEffect(), 23);
   HKEY key;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, settings::SettingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
   DWORD values = 99;
@@ -93,15 +91,13 @@ TEST_F(EffectSettingTest, FirstRunUsesTheFadeAndLeavesAnEmptyKey) {
 TEST_F(EffectSettingTest, StoredValuesAreUsedUnchanged) {
   for (int32_t stored : {7, 30, -1, 0}) {
     Store(REG_DWORD, &stored, sizeof stored);
-    int32_t effect = 12345;
-    slideshow::LoadEffectSetting(effect);
-    EXPECT_EQ(effect, stored);
+    EXPECT_EQ(settings::ReadEffect(), stored);
   }
 }
 
 TEST_F(EffectSettingTest, AValueOfTheWrongTypeRaisesAndLeavesTheEffect) {
   Store(REG_SZ, "7", 2);
   int32_t effect = 0;
-  EXPECT_THROW(slideshow::LoadEffectSetting(effect), ui::RegistryError);
+  EXPECT_THROW(effect = settings::ReadEffect(), ui::RegistryError);
   EXPECT_EQ(effect, 0);
 }

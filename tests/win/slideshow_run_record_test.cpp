@@ -15,9 +15,9 @@
 #include "ui/registry.h"
 
 using namespace saver_test;
-using slideshow::NavigationSoundKeyPath;
-using slideshow::PageTransitionsKeyPath;
-using slideshow::PageTransitionsValueName;
+using slideshow::kNavigationSoundKeyPath;
+using slideshow::kPageTransitionsKeyPath;
+using slideshow::kPageTransitionsValueName;
 using settings::SettingsKeyPath;
 
 namespace {
@@ -53,10 +53,10 @@ std::vector<std::string> RecordNames() {
 class RunRecordRepair : public testing::Test {
  protected:
   void SetUp() override {
-    WriteRaw(NavigationSoundKeyPath, "", StringValue("C:\\Media\\click.wav[deactivated]"));
-    WriteRaw(PageTransitionsKeyPath, PageTransitionsValueName, DwordValue(1));
-    WriteRaw(SettingsKeyPath, settings::EffectValueName, DwordValue(7));
-    WriteRaw(SettingsKeyPath, settings::ActiveTabSheetValueName, DwordValue(2));
+    WriteRaw(kNavigationSoundKeyPath, "", StringValue("C:\\Media\\click.wav[deactivated]"));
+    WriteRaw(kPageTransitionsKeyPath, kPageTransitionsValueName, DwordValue(1));
+    WriteRaw(SettingsKeyPath, settings::kEffectValueName, DwordValue(7));
+    WriteRaw(SettingsKeyPath, settings::kActiveTabSheetValueName, DwordValue(2));
     for (const std::string& file : {html_, jpg_, bystander_}) MakeFile(file);
   }
   void TearDown() override {
@@ -78,22 +78,22 @@ class RunRecordRepair : public testing::Test {
 
   // What no repair may touch.
   void ExpectDialogValuesKept() {
-    EXPECT_EQ(ReadRaw(SettingsKeyPath, settings::EffectValueName), DwordValue(7));
-    EXPECT_EQ(ReadRaw(SettingsKeyPath, settings::ActiveTabSheetValueName), DwordValue(2));
+    EXPECT_EQ(ReadRaw(SettingsKeyPath, settings::kEffectValueName), DwordValue(7));
+    EXPECT_EQ(ReadRaw(SettingsKeyPath, settings::kActiveTabSheetValueName), DwordValue(2));
     EXPECT_TRUE(FileExists(bystander_));
   }
   void ExpectNothingRepaired() {
-    EXPECT_EQ(ReadRaw(NavigationSoundKeyPath, ""), StringValue("C:\\Media\\click.wav[deactivated]"));
-    EXPECT_EQ(ReadRaw(PageTransitionsKeyPath, PageTransitionsValueName), DwordValue(1));
+    EXPECT_EQ(ReadRaw(kNavigationSoundKeyPath, ""), StringValue("C:\\Media\\click.wav[deactivated]"));
+    EXPECT_EQ(ReadRaw(kPageTransitionsKeyPath, kPageTransitionsValueName), DwordValue(1));
     EXPECT_TRUE(FileExists(html_));
     EXPECT_TRUE(FileExists(jpg_));
     ExpectDialogValuesKept();
   }
 
-  RegistrySnapshot sound_{NavigationSoundKeyPath, ""};
-  RegistrySnapshot transitions_{PageTransitionsKeyPath, PageTransitionsValueName};
-  RegistrySnapshot effect_{SettingsKeyPath, settings::EffectValueName};
-  RegistrySnapshot sheet_{SettingsKeyPath, settings::ActiveTabSheetValueName};
+  RegistrySnapshot sound_{kNavigationSoundKeyPath, ""};
+  RegistrySnapshot transitions_{kPageTransitionsKeyPath, kPageTransitionsValueName};
+  RegistrySnapshot effect_{SettingsKeyPath, settings::kEffectValueName};
+  RegistrySnapshot sheet_{SettingsKeyPath, settings::kActiveTabSheetValueName};
   const std::string folder_ = TempFolder();
   const std::string html_ = folder_ + "insE1A.htm";
   const std::string jpg_ = folder_ + "insE1B.jpg";
@@ -105,8 +105,8 @@ TEST_F(RunRecordRepair, AGoneRunIsUndoneExactlyAsItsRecordSays) {
   MakeFile(jpg_, FILE_ATTRIBUTE_READONLY);
   SeedRecord(AllRecorded());
   slideshow::RepairAbandonedRuns();
-  EXPECT_EQ(ReadRaw(NavigationSoundKeyPath, ""), StringValue("C:\\Media\\click.wav"));
-  EXPECT_EQ(ReadRaw(PageTransitionsKeyPath, PageTransitionsValueName), DwordValue(0));
+  EXPECT_EQ(ReadRaw(kNavigationSoundKeyPath, ""), StringValue("C:\\Media\\click.wav"));
+  EXPECT_EQ(ReadRaw(kPageTransitionsKeyPath, kPageTransitionsValueName), DwordValue(0));
   EXPECT_FALSE(FileExists(html_));
   EXPECT_FALSE(FileExists(jpg_));
   EXPECT_TRUE(RecordNames().empty());
@@ -132,8 +132,8 @@ TEST_F(RunRecordRepair, OnlyWhatTheRecordNamesIsRepaired) {
     if (!record.htmlFile.empty()) record.htmlFile = html_;
     SeedRecord(slideshow::FormatRunRecord(record));
     slideshow::RepairAbandonedRuns();
-    EXPECT_EQ(TextOf(*ReadRaw(NavigationSoundKeyPath, "")), c.sound);
-    EXPECT_EQ(ReadRaw(PageTransitionsKeyPath, PageTransitionsValueName), DwordValue(c.transitions));
+    EXPECT_EQ(TextOf(*ReadRaw(kNavigationSoundKeyPath, "")), c.sound);
+    EXPECT_EQ(ReadRaw(kPageTransitionsKeyPath, kPageTransitionsValueName), DwordValue(c.transitions));
     EXPECT_EQ(FileExists(html_), c.htmlKept);
     EXPECT_EQ(FileExists(jpg_), c.jpgKept);
     EXPECT_TRUE(RecordNames().empty());
@@ -142,12 +142,12 @@ TEST_F(RunRecordRepair, OnlyWhatTheRecordNamesIsRepaired) {
 }
 
 TEST_F(RunRecordRepair, ValuesThatWereNeverThereAreNotCreated) {
-  DeleteRaw(NavigationSoundKeyPath, "");
-  DeleteRaw(PageTransitionsKeyPath, PageTransitionsValueName);
+  DeleteRaw(kNavigationSoundKeyPath, "");
+  DeleteRaw(kPageTransitionsKeyPath, kPageTransitionsValueName);
   SeedRecord(AllRecorded());
   slideshow::RepairAbandonedRuns();
-  EXPECT_FALSE(ReadRaw(NavigationSoundKeyPath, ""));
-  EXPECT_FALSE(ReadRaw(PageTransitionsKeyPath, PageTransitionsValueName));
+  EXPECT_FALSE(ReadRaw(kNavigationSoundKeyPath, ""));
+  EXPECT_FALSE(ReadRaw(kPageTransitionsKeyPath, kPageTransitionsValueName));
   EXPECT_TRUE(RecordNames().empty());
 }
 

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "ui/registry.h"
 #include "ui/ui_error.h"
 
@@ -89,4 +92,78 @@ TEST_F(RegistryTest, WritesWithoutAnOpenKeyRaise) {
   ui::Registry registry;
   EXPECT_THROW(registry.WriteInteger("Effect", 1), ui::RegistryError);
   EXPECT_THROW(registry.WriteString("Effect", "x"), ui::RegistryError);
+}
+
+// The optional form: nothing when the key or the value is missing, an error for the wrong type, the
+// value otherwise; each case is read both as an integer and as a string.
+TEST_F(RegistryTest, OptionalReadsGiveNothingForMissingAndRaiseForTheWrongType) {
+  enum class Outcome { Nothing, Error, Value };
+  struct Case {
+    const char* what;
+    bool keyExists;
+    bool valueExists;
+    DWORD type;
+    std::string data;
+    Outcome integer;
+    int32_t integerValue;
+    Outcome string;
+    const char* text;
+  };
+  const std::string minusFive("\xFB\xFF\xFF\xFF", 4);
+  const Case cases[] = {
+      {"missing key", false, false, REG_NONE, "", Outcome::Nothing, 0, Outcome::Nothing, ""},
+      {"missing value", true, false, REG_NONE, "", Outcome::Nothing, 0, Outcome::Nothing, ""},
+      {"integer", true, true, REG_DWORD, minusFive, Outcome::Value, -5, Outcome::Error, ""},
+      {"short integer", true, true, REG_DWORD, std::string("\x01\x00", 2), Outcome::Error, 0, Outcome::Error, ""},
+      {"integer without data", true, true, REG_DWORD, "", Outcome::Error, 0, Outcome::Error, ""},
+      {"string", true, true, REG_SZ, std::string("7\0", 2), Outcome::Error, 0, Outcome::Value, "7"},
+      {"expandable string", true, true, REG_EXPAND_SZ, std::string("%TEMP%\0", 7), Outcome::Error, 0, Outcome::Value,
+       "%TEMP%"},
+      {"string without data", true, true, REG_SZ, "", Outcome::Error, 0, Outcome::Value, ""},
+      {"binary of four bytes", true, true, REG_BINARY, minusFive, Outcome::Error, 0, Outcome::Error, ""},
+      {"binary without data", true, true, REG_BINARY, "", Outcome::Error, 0, Outcome::Error, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+    if (c.valueExists) {
+      SetRaw("Value", c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
+    } else if (c.keyExists) {
+      ui::Registry creator;
+      ASSERT_TRUE(creator.OpenKey(kTestKey, true));
+    }
+    ui::Registry registry;
+    ASSERT_EQ(registry.OpenKey(kTestKey, false), c.keyExists);
+
+    switch (c.integer) {
+      case Outcome::Nothing:
+        EXPECT_EQ(registry.TryReadInteger("Value"), std::nullopt);
+        break;
+      case Outcome::Error:
+        EXPECT_THROW(registry.TryReadInteger("Value"), ui::RegistryError);
+        break;
+      case Outcome::Value:
+        EXPECT_EQ(registry.TryReadInteger("Value"), c.integerValue);
+        EXPECT_EQ(registry.ReadInteger("Value"), c.integerValue) << "both forms read alike";
+        break;
+    }
+    switch (c.string) {
+      case Outcome::Nothing:
+        EXPECT_EQ(registry.TryReadStringValue("Value"), std::nullopt);
+        break;
+      case Outcome::Error:
+        EXPECT_THROW(registry.TryReadStringValue("Value"), ui::RegistryError);
+        break;
+      case Outcome::Value: {
+        const std::optional<ui::RegistryString> read = registry.TryReadStringValue("Value");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->text, c.text);
+        EXPECT_EQ(read->type, c.type);
+        break;
+      }
+    }
+    if (c.integer == Outcome::Nothing) {
+      EXPECT_THROW(registry.ReadInteger("Value"), ui::RegistryError) << "the throwing form raises for missing too";
+    }
+  }
 }

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_window.h"
 #include "saver_host/win/os_version.h"
@@ -30,10 +33,10 @@ Procedure EntryPoint(const ui::UniqueModule& library, const char* name) {
 // damaged value never lets the saver end without the check.
 bool PasswordSwitchOn() {
   ui::Registry registry;
-  if (!registry.OpenKey(DesktopKeyPath, false)) return false;
-  if (!registry.ValueExists(UsePasswordValueName)) return false;
+  if (!registry.OpenKey(kDesktopKeyPath, false)) return false;
   try {
-    return registry.ReadInteger(UsePasswordValueName) != 0;
+    const std::optional<int32_t> usePassword = registry.TryReadInteger(kUsePasswordValueName);
+    return usePassword && *usePassword != 0;
   } catch (const ui::RegistryError&) {
     return true;
   }
@@ -50,9 +53,9 @@ class ShownCursor {
 
 // Without the library or its entry point no password can be asked for: the check passes.
 bool AskSystemForPassword() {
-  ui::UniqueModule library = LoadSystemLibrary(PasswordCheckLibrary);
+  ui::UniqueModule library = LoadSystemLibrary(kPasswordCheckLibrary);
   if (!library) return true;
-  auto verify = EntryPoint<VerifyScreenSavePwdProc>(library, PasswordCheckEntryPoint);
+  auto verify = EntryPoint<VerifyScreenSavePwdProc>(library, kPasswordCheckEntryPoint);
   if (!verify) return true;
   // The answer is a one-byte boolean: only its low eight bits count.
   const auto answer = static_cast<DWORD>(verify(GetForegroundWindow()));
@@ -80,11 +83,11 @@ bool SetSaverRunning(bool running) {
 }
 
 void ChangeSaverPassword() {
-  ui::UniqueModule library = LoadSystemLibrary(PasswordChangeLibrary);
+  ui::UniqueModule library = LoadSystemLibrary(kPasswordChangeLibrary);
   if (!library) return;
-  auto change = EntryPoint<PwdChangePasswordProc>(library, PasswordChangeEntryPoint);
+  auto change = EntryPoint<PwdChangePasswordProc>(library, kPasswordChangeEntryPoint);
   // The dialog reports its own outcome to the user; there is nothing for us to do with its result.
-  if (change) change(PasswordChangeProvider, HostWindowHandle(), 0, 0);
+  if (change) change(kPasswordChangeProvider, HostWindowHandle(), 0, 0);
 }
 
 bool VerifySaverPassword() {

@@ -22,14 +22,14 @@ std::string JoinSystemPath(const std::string& systemDirectory, const std::string
 std::string SystemLibraryPath(const std::string& fileName);
 
 // The Windows 9x password libraries and their entry points.
-inline constexpr char PasswordChangeLibrary[] = "MPR.DLL";
-inline constexpr char PasswordChangeEntryPoint[] = "PwdChangePasswordA";
-inline constexpr char PasswordChangeProvider[] = "SCRSAVE";
-inline constexpr char PasswordCheckLibrary[] = "PASSWORD.CPL";
-inline constexpr char PasswordCheckEntryPoint[] = "VerifyScreenSavePwd";
+inline constexpr char kPasswordChangeLibrary[] = "MPR.DLL";
+inline constexpr char kPasswordChangeEntryPoint[] = "PwdChangePasswordA";
+inline constexpr char kPasswordChangeProvider[] = "SCRSAVE";
+inline constexpr char kPasswordCheckLibrary[] = "PASSWORD.CPL";
+inline constexpr char kPasswordCheckEntryPoint[] = "VerifyScreenSavePwd";
 
 // Where the system keeps the password switch (HKEY_CURRENT_USER).
-inline constexpr char DesktopKeyPath[] = "Control Panel\\desktop";
-inline constexpr char UsePasswordValueName[] = "ScreenSaveUsePassword";
+inline constexpr char kDesktopKeyPath[] = "Control Panel\\desktop";
+inline constexpr char kUsePasswordValueName[] = "ScreenSaveUsePassword";
 
 }  // namespace saver_host

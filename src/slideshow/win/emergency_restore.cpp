@@ -49,7 +49,7 @@ void EmergencyRestore::Prepare(const RunRecord& record, const std::string& recor
   InterlockedExchange(&soundReady_, 0);
   if (record.soundMuted) {
     if (std::optional<ui::RegistryString> path = ReadNavigationSound()) {
-      sound_.key = ui::OpenRegistryKey(HKEY_CURRENT_USER, NavigationSoundKeyPath, false, KEY_SET_VALUE);
+      sound_.key = ui::OpenRegistryKey(HKEY_CURRENT_USER, kNavigationSoundKeyPath, false, KEY_SET_VALUE);
       sound_.text = Wide(WithoutSilencingMarker(path->text));
       sound_.type = path->type;
       if (sound_.key) InterlockedExchange(&soundReady_, 1);
@@ -59,8 +59,8 @@ void EmergencyRestore::Prepare(const RunRecord& record, const std::string& recor
   InterlockedExchange(&transitionsReady_, 0);
   if (record.transitionsWereOff) {
     if (!transitionsKey_) {
-      transitionsKey_ = ui::OpenRegistryKey(HKEY_CURRENT_USER, PageTransitionsKeyPath, false, KEY_SET_VALUE);
-      transitionsValueName_ = Wide(PageTransitionsValueName);
+      transitionsKey_ = ui::OpenRegistryKey(HKEY_CURRENT_USER, kPageTransitionsKeyPath, false, KEY_SET_VALUE);
+      transitionsValueName_ = Wide(kPageTransitionsValueName);
     }
     if (transitionsKey_) InterlockedExchange(&transitionsReady_, 1);
   }

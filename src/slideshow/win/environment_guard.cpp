@@ -14,21 +14,21 @@ namespace {
 
 constexpr char kDefaultValue[] = "";
 
-bool IsStringType(std::optional<DWORD> type) { return type == DWORD(REG_SZ) || type == DWORD(REG_EXPAND_SZ); }
-
 // The sound path, when the default value exists as a string of either kind.
 std::optional<ui::RegistryString> ReadSoundPath(const ui::Registry& registry) {
-  if (!IsStringType(registry.ValueType(kDefaultValue))) return std::nullopt;
-  return registry.ReadStringValue(kDefaultValue);
+  try {
+    return registry.TryReadStringValue(kDefaultValue);
+  } catch (const ui::RegistryError&) {
+    return std::nullopt;  // not a string: not ours to touch
+  }
 }
 
 // "Page_Transitions" when it exists as a well-formed REG_DWORD.
 std::optional<int32_t> ReadPageTransitions(const ui::Registry& registry) {
-  if (registry.ValueType(PageTransitionsValueName) != DWORD(REG_DWORD)) return std::nullopt;
   try {
-    return registry.ReadInteger(PageTransitionsValueName);
+    return registry.TryReadInteger(kPageTransitionsValueName);
   } catch (const ui::RegistryError&) {
-    return std::nullopt;  // a REG_DWORD of the wrong length: damaged, so not ours to touch
+    return std::nullopt;  // another type, or a REG_DWORD of the wrong length: damaged, so not ours to touch
   }
 }
 
@@ -36,16 +36,16 @@ std::optional<int32_t> ReadPageTransitions(const ui::Registry& registry) {
 
 void MuteNavigationSound() {
   ui::Registry registry;
-  if (!registry.OpenKey(NavigationSoundKeyPath, false)) return;
+  if (!registry.OpenKey(kNavigationSoundKeyPath, false)) return;
   std::optional<ui::RegistryString> path = ReadSoundPath(registry);
   if (!path) return;
   // Written back with its own type: an expandable path (%SystemRoot%...) must stay expandable.
-  registry.WriteStringValue(kDefaultValue, {path->text + SilencingMarker, path->type});
+  registry.WriteStringValue(kDefaultValue, {path->text + kSilencingMarker, path->type});
 }
 
 void RestoreNavigationSound() {
   ui::Registry registry;
-  if (!registry.OpenKey(NavigationSoundKeyPath, false)) return;
+  if (!registry.OpenKey(kNavigationSoundKeyPath, false)) return;
   std::optional<ui::RegistryString> path = ReadSoundPath(registry);
   if (!path) return;
   path->text = WithoutSilencingMarker(std::move(path->text));
@@ -54,34 +54,34 @@ void RestoreNavigationSound() {
 
 void EnablePageTransitions() {
   ui::Registry registry;
-  if (!registry.OpenKey(PageTransitionsKeyPath, false)) return;
+  if (!registry.OpenKey(kPageTransitionsKeyPath, false)) return;
   std::optional<int32_t> value = ReadPageTransitions(registry);
   if (!value) return;
   TransitionsWereOff = *value == 0;
-  registry.WriteInteger(PageTransitionsValueName, 1);
+  registry.WriteInteger(kPageTransitionsValueName, 1);
 }
 
 void DisablePageTransitions() {
   ui::Registry registry;
-  if (!registry.OpenKey(PageTransitionsKeyPath, false)) return;
+  if (!registry.OpenKey(kPageTransitionsKeyPath, false)) return;
   if (!ReadPageTransitions(registry)) return;
-  registry.WriteInteger(PageTransitionsValueName, 0);
+  registry.WriteInteger(kPageTransitionsValueName, 0);
 }
 
 std::optional<ui::RegistryString> ReadNavigationSound() {
   ui::Registry registry;
-  if (!registry.OpenKey(NavigationSoundKeyPath, false)) return std::nullopt;
+  if (!registry.OpenKey(kNavigationSoundKeyPath, false)) return std::nullopt;
   return ReadSoundPath(registry);
 }
 
 std::string WithoutSilencingMarker(std::string path) {
-  if (auto marker = path.find(SilencingMarker); marker != std::string::npos) path.resize(marker);
+  if (auto marker = path.find(kSilencingMarker); marker != std::string::npos) path.resize(marker);
   return path;
 }
 
 bool PageTransitionsAreOff() {
   ui::Registry registry;
-  if (!registry.OpenKey(PageTransitionsKeyPath, false)) return false;
+  if (!registry.OpenKey(kPageTransitionsKeyPath, false)) return false;
   return ReadPageTransitions(registry) == 0;
 }
 

@@ -11,11 +11,11 @@
 
 namespace slideshow {
 
-inline constexpr char NavigationSoundKeyPath[] = "AppEvents\\Schemes\\Apps\\Explorer\\Navigating\\.current";
-inline constexpr char PageTransitionsKeyPath[] = "Software\\Microsoft\\Internet Explorer\\Main";
-inline constexpr char PageTransitionsValueName[] = "Page_Transitions";
+inline constexpr char kNavigationSoundKeyPath[] = "AppEvents\\Schemes\\Apps\\Explorer\\Navigating\\.current";
+inline constexpr char kPageTransitionsKeyPath[] = "Software\\Microsoft\\Internet Explorer\\Main";
+inline constexpr char kPageTransitionsValueName[] = "Page_Transitions";
 // Appended to the sound file's path so that it names no file while the show runs.
-inline constexpr char SilencingMarker[] = "[deactivated]";
+inline constexpr char kSilencingMarker[] = "[deactivated]";
 
 // True when "Page_Transitions" existed and was 0 when the run switched it on.
 extern bool TransitionsWereOff;

@@ -61,7 +61,7 @@ std::vector<int> MonitorWall::OnScreen() const {
 
 void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::TransitionPlayer::Transition& transition) {
   const int alongside[] = {primaryPhoto};
-  const std::vector<int> chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), PHOTO_COUNT, random_);
+  const std::vector<int> chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_);
   primaryPhoto_ = primaryPhoto;
   for (size_t i = 0; i < screens_.size(); ++i) {
     Screen& screen = screens_[i];
@@ -101,7 +101,7 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
     if (primaryPhoto_ >= 0) {
       // The show is on: the new monitor shows a photograph at once, one no other monitor shows.
       const std::vector<int> onScreen = OnScreen();
-      added.photo = ChooseFurtherPhotos(onScreen, onScreen, 1, PHOTO_COUNT, random_).front();
+      added.photo = ChooseFurtherPhotos(onScreen, onScreen, 1, kPhotoCount, random_).front();
       added.window->ReplacePage(PhotoPage(added.photo, area.Width(), area.Height()));
     }
   }

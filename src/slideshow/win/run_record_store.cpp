@@ -48,14 +48,15 @@ void RepairAbandonedRuns() {
   ui::Registry registry;
   if (!OpenExistingSettingsKey(registry)) return;
   for (const std::string& name : registry.ValueNames()) {
-    const bool isString = registry.ValueType(name) == DWORD(REG_SZ);
+    bool isString = false;
     std::string data;
-    if (isString) {
-      try {
-        data = registry.ReadString(name);
-      } catch (const ui::RegistryError&) {
-        continue;  // gone or changed while we looked: the next start sees it again
-      }
+    try {
+      std::optional<ui::RegistryString> value = registry.TryReadStringValue(name);
+      if (!value) continue;  // gone while we looked
+      isString = value->type == REG_SZ;
+      data = std::move(value->text);
+    } catch (const ui::RegistryError&) {
+      // Not a string, or data that cannot be read as one: a record's name on it makes it a damaged record.
     }
     const RecordDecision decision = DecideOnValue(name, isString, data, RunIsAlive);
     switch (decision.action) {

@@ -21,7 +21,7 @@ int RunSaver(const BrowserFactory& makeBrowser) {
   using saver_host::RunMode;
   // A preview needs a window to live in; without one there is nothing to show and nothing to change.
   if (RunMode == saver_host::rmPreview && !IsWindow(saver_host::HostWindowHandle())) {
-    return saver_host::FailedStartExitCode;
+    return saver_host::kFailedStartExitCode;
   }
   // A fatal error from here on still gives the user back what the run changed.
   EmergencyRestore::InstallFatalErrorHandlers();
@@ -42,7 +42,7 @@ int RunSaver(const BrowserFactory& makeBrowser) {
       saver_host::SetSaverRunning(false);
       application.ShowException(error);
     }
-    return saver_host::FailedStartExitCode;
+    return saver_host::kFailedStartExitCode;
   }
   form.ShowModal();
   // The run is over once the modal show has ended: the window is not shown again.

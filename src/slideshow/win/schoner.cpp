@@ -5,8 +5,8 @@
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_services.h"
 #include "saver_host/win/host_window.h"
+#include "settings/win/settings_store.h"
 #include "slideshow/win/environment_guard.h"
-#include "slideshow/win/slideshow_settings.h"
 #include "slideshow/win/temp_file_name.h"
 #include "ui/application.h"
 
@@ -29,7 +29,7 @@ void RunReported(Step step) {
 
 TSchoner::TSchoner(BrowserFactory makeBrowser)
     : makeBrowser_(std::move(makeBrowser)), Timer1(kTimerInterval, [this] { Timer1Timer(); }) {
-  color_ = RGB(0, 0, 0);
+  colour_ = RGB(0, 0, 0);
   keyPreview_ = true;
   Timer1.SetEnabled(true);
 }
@@ -90,7 +90,7 @@ void TSchoner::FormCreate() {
   LoadSettings();
 }
 
-void TSchoner::LoadSettings() { LoadEffectSetting(cycle_->FEffect); }
+void TSchoner::LoadSettings() { cycle_->FEffect = settings::ReadEffect(); }
 
 void TSchoner::KeepRunRecord(const RunRecord& record) {
   if (runRecordFailed_) return;

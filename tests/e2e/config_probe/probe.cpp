@@ -238,11 +238,11 @@ int WriteResource(const char* modulePath, const char* type, int id, const char* 
   if (!file) return fprintf(stderr, "cannot write %s\n", outPath), 4;
   if (bitmap) {
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(data);
-    DWORD colors = header->biClrUsed ? header->biClrUsed : (header->biBitCount <= 8 ? 1u << header->biBitCount : 0);
+    DWORD colours = header->biClrUsed ? header->biClrUsed : (header->biBitCount <= 8 ? 1u << header->biBitCount : 0);
     BITMAPFILEHEADER fileHeader{};
     fileHeader.bfType = 0x4D42;
     fileHeader.bfSize = sizeof fileHeader + size;
-    fileHeader.bfOffBits = sizeof fileHeader + header->biSize + colors * sizeof(RGBQUAD);
+    fileHeader.bfOffBits = sizeof fileHeader + header->biSize + colours * sizeof(RGBQUAD);
     fwrite(&fileHeader, sizeof fileHeader, 1, file);
   }
   fwrite(data, 1, size, file);

@@ -40,7 +40,7 @@ Snapshot Take(DialogUnderTest& under) {
   RECT client{};
   GetClientRect(under.dialog().Handle(), &client);
   snapshot.client = {client.right, client.bottom};
-  for (int number = config::FirstControlNumber; number < config::FirstControlNumber + config::ControlCount; ++number) {
+  for (int number = config::kFirstControlNumber; number < config::kFirstControlNumber + config::kControlCount; ++number) {
     if (HWND control = under.control(static_cast<ControlId>(number))) snapshot.places[number] = PlaceOf(control);
   }
   auto font = reinterpret_cast<HFONT>(SendMessageA(under.control(ControlId::Button9), WM_GETFONT, 0, 0));

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(All, resources_photos, testing::ValuesIn(kPhotos));
 
 TEST(resources_photo_set, FillsTheNumbersTheShowWalksAndMixesBothCodings) {
   int progressive = 0, baseline = 0;
-  for (int index = 0; index < PHOTO_COUNT; ++index) {
+  for (int index = 0; index < kPhotoCount; ++index) {
     auto bytes = ResourceBytes(RT_RCDATA, PhotoResourceBase + index);
     ASSERT_FALSE(bytes.empty()) << "photo index " << index;
     JpegProbe probe = ProbeJpeg(bytes);

@@ -61,7 +61,7 @@ class PasswordCheck9x : public testing::TestWithParam<CheckCase> {
     if (window_) DestroyWindow(window_);
   }
 
-  RegistrySnapshot usePassword_{DesktopKeyPath, UsePasswordValueName};
+  RegistrySnapshot usePassword_{kDesktopKeyPath, kUsePasswordValueName};
   DoubleLog log_;
   ScopedEnvironment cursorTarget_{"DUSK_DOUBLE_CURSOR", std::to_string(kWhereTheHandMoved.x) + "," +
                                                             std::to_string(kWhereTheHandMoved.y)};
@@ -70,9 +70,9 @@ class PasswordCheck9x : public testing::TestWithParam<CheckCase> {
 
 TEST_P(PasswordCheck9x, AsksOnlyWhenSetAndTakesTheLowByteOfTheAnswer) {
   const CheckCase& c = GetParam();
-  if (c.usePassword) WriteRaw(DesktopKeyPath, UsePasswordValueName, *c.usePassword);
-  else DeleteRaw(DesktopKeyPath, UsePasswordValueName);
-  InstalledSystemLibrary library(c.library, PasswordCheckLibrary);
+  if (c.usePassword) WriteRaw(kDesktopKeyPath, kUsePasswordValueName, *c.usePassword);
+  else DeleteRaw(kDesktopKeyPath, kUsePasswordValueName);
+  InstalledSystemLibrary library(c.library, kPasswordCheckLibrary);
   ScopedEnvironment answer("DUSK_DOUBLE_ANSWER", c.answer);
   const int hiddenCount = CursorShowCount();
   const HWND front = GetForegroundWindow();
