@@ -74,7 +74,7 @@ void PageView::OnMessage(ui::Message& message) {
 }
 
 void PageView::Navigate(const std::string& path) {
-  if (!Handle()) throw std::runtime_error("the page view window no longer exists");
+  if (!Handle()) throw std::runtime_error("The page view window no longer exists");
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
@@ -92,7 +92,7 @@ void PageView::Navigate(const std::string& path) {
 }
 
 void PageView::ShowFrame(Frame page, const TransitionPlayer::Transition& transition) {
-  if (!Handle()) throw std::runtime_error("the page view window no longer exists");
+  if (!Handle()) throw std::runtime_error("The page view window no longer exists");
   // The chosen transition, stated so that this player picks exactly it again.
   const ExitTransition leaving{transition.kind, transition.duration, transition.pattern};
   player_.ShowPage(std::move(page), leaving, transition.start);
