@@ -2,6 +2,7 @@
 // Navigation's content path: from a page file to the frame that shows it and the transition
 // to play when it is left.
 #include <string>
+#include <string_view>
 
 #include "page_engine/exit_transition.h"
 #include "page_engine/frame.h"
@@ -23,7 +24,9 @@ struct RenderedPage {
 // A page file that cannot be read (or is too large) gives a page of the default colour with no
 // transition; a photo that is missing, unreadable or damaged gives the page without it. A viewport
 // of zero or negative size gives an empty frame. Throws only std::bad_alloc, when not even the
-// frame itself can be allocated. Safe to call from any thread.
-RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight);
+// frame itself can be allocated. Safe to call from any thread. `ownFilesFolder`: the folder the
+// show writes its files to, where a photo in UNC or \\?\ form may lie (see LocalImagePath).
+RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
+                      std::string_view ownFilesFolder = {});
 
 }  // namespace page_engine

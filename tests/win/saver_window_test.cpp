@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "support/fake_browser.h"
 #include "support/registry_snapshot.h"
 #include "settings/settings_key.h"
+#include "slideshow/run_record.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/schoner.h"
 #include "ui/application.h"
@@ -87,6 +90,8 @@ class SaverWindow : public testing::Test {
   void TearDown() override {
     if (form_) form_->StopSaver();  // cleans up after a run the test left going
     form_.reset();
+    // Its quit message too: the next test's show would take it and end at once.
+    ui::Application::Instance().ProcessMessages();
     if (host_) DestroyWindow(host_);
     saver_host::HostWindow = 0;
     EXPECT_TRUE(errors_.empty()) << errors_.front();
@@ -148,6 +153,26 @@ class SaverWindow : public testing::Test {
     return stopped;
   }
   bool EndedBeforePosting() const { return endedBeforePosting_; }
+  // A real focus change of the X server (another program's window going away) is input too; when
+  // one came before the test's message, this run says nothing about the message, and the test runs
+  // again in a fresh process. That is rare; a run that ends so every time (say, on the platform's
+  // own first mouse move) is a fault. Returns whether the test ran again (its result is this one's).
+  bool RanAgainAfterAnEarlyEnd() {
+    if (!EndedBeforePosting()) return false;
+    constexpr int kAttempts = 3;
+    const int attempt = Attempt();
+    RecordProperty("runs_ended_before_posting", attempt);
+    std::printf("run %d of at most %d ended before the test's message\n", attempt, kAttempts);
+    if (attempt >= kAttempts) {
+      ADD_FAILURE() << "every run ended before the test had posted its message";
+      return true;
+    }
+    form_->StopSaver();
+    form_.reset();
+    errors_.clear();  // what this run reported counts in the fresh process, where it runs in full
+    EXPECT_EQ(RunCurrentTestAgain(attempt + 1), 0u) << "the test again in a fresh process";
+    return true;
+  }
   // Whether this message reached the window's standard handling after the test posted its messages.
   bool HandledAfterPosting(const PostedMessage& message) const {
     const auto& handled = form_->handled;
@@ -183,17 +208,7 @@ TEST_P(InputWatch, EndsTheSaverOnInputAndThePreviewOnlyOnAKey) {
   // one came before the test's message, this run says nothing about the message, and the test runs
   // again in a fresh process. That is rare; a run that ends so every time (say, on the platform's
   // own first mouse move) is a fault.
-  if (EndedBeforePosting()) {
-    constexpr int kAttempts = 3;
-    const int attempt = Attempt();
-    RecordProperty("runs_ended_before_posting", attempt);
-    std::printf("run %d of at most %d ended before the test's message\n", attempt, kAttempts);
-    ASSERT_LT(attempt, kAttempts) << "every run ended before the test had posted its message";
-    form_->StopSaver();
-    form_.reset();
-    EXPECT_EQ(RunCurrentTestAgain(attempt + 1), 0u) << "the test again in a fresh process";
-    return;
-  }
+  if (RanAgainAfterAnEarlyEnd()) return;
   EXPECT_EQ(ended, c.endsSaver);
 }
 
@@ -314,6 +329,108 @@ TEST_F(SaverWindow, StopSaverEndsTheSlideCycle) {
     form.StopSaver();
     EXPECT_TRUE(form.Cycle()->RunEnded());
   });
+  if (RanAgainAfterAnEarlyEnd()) return;
+}
+
+TEST_F(SaverWindow, WithoutAPageViewMouseTravelStillCountsFromWhereTheCursorWas) {
+  POINT cursor{};
+  ASSERT_TRUE(GetCursorPos(&cursor));
+  ASSERT_TRUE(cursor.x > saver_host::MouseThreshold || cursor.y > saver_host::MouseThreshold)
+      << "from the corner no fault would show";
+  saver_host::MouseOrigin = {0, 0};
+  saver_host::RunMode = saver_host::rmSaver;
+  form_ = std::make_unique<RecordingSchoner>([](HWND) -> std::unique_ptr<page_engine::WebBrowser> {
+    throw std::runtime_error("no page view");
+  });
+  ui::Application::Instance().SetMainForm(form_.get());
+  form_->Create();
+  // The mouse has not moved: its message (Wine sends one unprompted) is no input.
+  const bool ended = ShowWith({{WM_MOUSEMOVE, 0, 0}});
+  if (RanAgainAfterAnEarlyEnd()) return;
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(saver_host::MouseOrigin.x, cursor.x);
+  EXPECT_EQ(saver_host::MouseOrigin.y, cursor.y);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_.front(), "no page view");
+  errors_.clear();
+}
+
+// Before the window changes anything, and before each temporary file gets its name, the run's record
+// says what the next start would have to undo; a normal end removes it.
+TEST_F(SaverWindow, TheRunRecordIsWrittenAheadOfEveryChangeAndRemovedAtTheEnd) {
+  WriteRaw(slideshow::kNavigationSoundKeyPath, "", StringValue("C:\\Media\\click.wav"));
+  WriteRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName, DwordValue(0));
+  UsePreviewHost(200, 150);  // a preview: no focus change of the X server ends it early
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  const std::string name = form.RunRecordOfThisRun().ValueName();
+  auto stored = [&] { return ReadRaw(settings::SettingsKeyPath, name); };
+  ASSERT_TRUE(stored());
+  EXPECT_EQ(*stored(), StringValue(slideshow::FormatRunRecord({true, true, "", ""})));
+  std::optional<RawValue> during;
+  ShowWith({}, [&] { during = stored(); });
+  ASSERT_TRUE(form.Cycle());
+  ASSERT_TRUE(during);
+  EXPECT_EQ(*during, StringValue(slideshow::FormatRunRecord({true, true, form.Cycle()->FHtmlFile, form.Cycle()->FJpgFile})));
+  form.StopSaver();
+  EXPECT_FALSE(stored());
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The system may end the process as soon as WM_ENDSESSION returns: by then everything is given back.
+// A preview is told through the application window (its own window is a child); the saver's
+// full-screen window is told itself as well. Asking first never vetoes; a cancelled end ends nothing.
+TEST_F(SaverWindow, TheEndOfTheSessionGivesEverythingBackBeforeTheMessageReturns) {
+  const RawValue sound = StringValue("%SystemRoot%\\Media\\click.wav", REG_EXPAND_SZ);
+  for (bool preview : {true, false}) {
+    SCOPED_TRACE(preview ? "preview" : "saver");
+    WriteRaw(slideshow::kNavigationSoundKeyPath, "", sound);
+    WriteRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName, DwordValue(0));
+    if (preview) UsePreviewHost(200, 150);
+    TSchoner& form = MakeForm(preview ? saver_host::rmPreview : saver_host::rmSaver);
+    const std::string record = form.RunRecordOfThisRun().ValueName();
+    HWND told = preview ? ui::Application::Instance().Handle() : form.Handle();
+    LRESULT answer = 0;
+    bool runningAfterCancel = false, stopped = false, filesGone = false, restored = false, recordGone = false;
+    ShowWith({}, [&] {
+      answer = SendMessageA(told, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+      SendMessageA(told, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+      runningAfterCancel = !form.Stopped();
+      const std::string html = form.Cycle()->FHtmlFile, jpg = form.Cycle()->FJpgFile;
+      SendMessageA(told, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+      stopped = form.Stopped();
+      filesGone = !FileExists(html) && !FileExists(jpg);
+      restored = ReadRaw(slideshow::kNavigationSoundKeyPath, "") == sound &&
+                 ReadRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName) == DwordValue(0);
+      recordGone = !ReadRaw(settings::SettingsKeyPath, record);
+    });
+    if (!preview && RanAgainAfterAnEarlyEnd()) return;
+    EXPECT_EQ(answer, TRUE) << "the end of the session is never vetoed";
+    EXPECT_TRUE(runningAfterCancel);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(filesGone);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(recordGone);
+    form_.reset();
+    if (host_) DestroyWindow(host_);
+    host_ = nullptr;
+    saver_host::HostWindow = 0;
+  }
+}
+
+// A task manager's close without force goes to the hidden application window: the run ends as a
+// key press ends it.
+TEST_F(SaverWindow, ACloseToTheApplicationWindowEndsTheRunThroughStopSaver) {
+  UsePreviewHost(200, 150);
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  std::string html;
+  ShowWith({}, [&] {
+    html = form.Cycle()->FHtmlFile;
+    SendMessageA(ui::Application::Instance().Handle(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_TRUE(form.Stopped());
+  EXPECT_FALSE(FileExists(html));
+  EXPECT_TRUE(IsWindow(ui::Application::Instance().Handle())) << "the application window outlives the close";
 }
 
 TEST_F(SaverWindow, PreviewEndsWhenTheHostDestroysItsWindow) {

@@ -31,6 +31,7 @@ std::string DumpDialogs(const Arguments& args);
 // resource <module> RCDATA|BITMAP <id> <file>: writes a resource of a module to a file (a bitmap
 // with its file header).
 std::string WriteResource(const Arguments& args);
+std::string RegistryValues(const Arguments& args);     // reg-values <key>: every value, type and bytes
 
 std::string DescribeProcess(const Arguments& args);  // process <pid>
 std::string TempPath(const Arguments& args);         // temp-path
