@@ -124,12 +124,14 @@ class SaverWindow : public testing::Test {
     static size_t* handledBefore;
     static bool stopped;
     static bool endedEarly;
+    static UINT_PTR inspectTimer;
     queued = messages;
     pending = std::move(inspect);
     form = form_.get();
     handledBefore = &handledBeforePosting_;
     stopped = true;  // unless the timer finds the show still running
     endedEarly = false;
+    inspectTimer = 0;
     const UINT_PTR settle = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
       KillTimer(nullptr, id);
       if (form->Stopped()) {
@@ -139,15 +141,18 @@ class SaverWindow : public testing::Test {
       }
       *handledBefore = form->handled.size();
       for (const PostedMessage& m : queued) PostMessageA(form->Handle(), m.msg, m.wParam, m.lParam);
-      SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR inspectId, DWORD) {
+      inspectTimer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR inspectId, DWORD) {
         KillTimer(nullptr, inspectId);
+        inspectTimer = 0;
         if (pending) pending();
         stopped = form->Stopped();
         PostQuitMessage(0);
       });
     });
     form_->ShowModal();
+    // A run that one of the messages ended leaves the timers behind: they would end the next show.
     KillTimer(nullptr, settle);
+    if (inspectTimer) KillTimer(nullptr, inspectTimer);
     pending = nullptr;
     endedBeforePosting_ = endedEarly;
     return stopped;
