@@ -22,8 +22,9 @@ struct RenderedPage {
 // in a viewport of the given size (the page's origin at the frame's top-left) and paints it.
 // A page file that cannot be read (or is too large) gives a page of the default colour with no
 // transition; a photo that is missing, unreadable or damaged gives the page without it. A viewport
-// of zero or negative size gives an empty frame. Throws only std::bad_alloc, when not even the
-// frame itself can be allocated. Safe to call from any thread.
-RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight);
+// of zero or negative size gives an empty frame. The frame is drawn in the memory of `recycled`
+// where it has room. Throws only std::bad_alloc, when not even the frame itself can be allocated.
+// Safe to call from any thread.
+RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight, Frame recycled = {});
 
 }  // namespace page_engine

@@ -84,7 +84,7 @@ void PageView::Navigate(const std::string& path) {
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
-  RenderedPage page = LoadPage(path, width, height);
+  RenderedPage page = LoadPage(path, width, height, player_.TakeSpareFrame());
   // The transition starts with its first frame, after the page has been laid out.
   const double now = clock_();
   player_.ShowPage(std::move(page.frame), pageExit_, now);
