@@ -48,6 +48,9 @@ class PageView : public WebBrowser, private ui::Window {
   void ShowFrame(Frame page, const TransitionPlayer::Transition& transition);
   // The page on screen drawn afresh (for a new viewport, say): shown at once.
   void ReplaceFrame(Frame page);
+  // A frame no longer shown, for the next page given to ShowFrame to be drawn in its memory (see
+  // TransitionPlayer::TakeSpareFrame); empty when there is none.
+  Frame TakeSpareFrame() { return player_.TakeSpareFrame(); }
 
   TransitionPlayer::Transition LastTransition() const override { return player_.LastTransition(); }
 
