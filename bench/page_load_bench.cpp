@@ -165,7 +165,7 @@ void NavigateBench(benchmark::State& state, const Scenario& s) {
     player->DrawFrameAt(0.0, SinkOf(target));
     Frame spare(shown.frame);
     state.ResumeTiming();
-    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight, std::move(spare));
+    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight, {}, std::move(spare));
     player->ShowPage(std::move(page.frame), shown.exit, 1.0);
     benchmark::DoNotOptimize(player->DrawFrameAt(1.0 + 1.0 / 60, SinkOf(target)).size());
   }

@@ -1,31 +1,8 @@
-// The process entry: read the command line, then take the one run path its mode selects.
+// The process entry: the program with its own page view.
 
 #include <windows.h>
 
-#include "product.h"
-#include "config/run_config.h"
-#include "saver_host/host_services.h"
-#include "saver_host/run_path.h"
-#include "saver_host/win/command_line_win.h"
-#include "slideshow/run_saver.h"
-#include "ui/application.h"
+#include "app/program.h"
+#include "slideshow/win/web_browser_factory.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  using saver_host::RunPath;
-  // The application window's text and the error box's caption.
-  ui::Application::Instance().SetTitle(product::kTitle);
-  switch (saver_host::SelectRunPath(saver_host::ParseCommandLine())) {
-    case RunPath::ChangePassword:
-      saver_host::ChangeSaverPassword();
-      break;
-    case RunPath::Saver:
-      return slideshow::RunSaver();
-    case RunPath::Config:
-      config::RunConfig();
-      break;
-    case RunPath::ExitWithFailure:
-      // The display settings started us with a switch we cannot use: nothing to show, nothing to ask.
-      return saver_host::kFailedStartExitCode;
-  }
-  return 0;
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return app::RunProgram(slideshow::MakeWebBrowser1); }

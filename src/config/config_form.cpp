@@ -42,6 +42,21 @@ std::optional<int32_t> ActiveTabSheetFor(ConfigPage page) {
   return std::nullopt;
 }
 
+// Shared icons (LR_SHARED) belong to the module: nothing to destroy. Without the resource the
+// window keeps the system's generic icon, which is all there is to do about it.
+void SetProgramIcon(HWND window) {
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  const struct {
+    WPARAM which;
+    int width, height;
+  } sizes[] = {{ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+               {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)}};
+  for (const auto& size : sizes) {
+    HANDLE icon = LoadImageA(module, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, size.width, size.height, LR_SHARED);
+    if (icon) SendMessageA(window, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
+  }
+}
+
 }  // namespace
 
 TConfig::TConfig() {
@@ -110,6 +125,8 @@ void TConfig::ApplyDpi(int dpi, const RECT* suggested) {
 }
 
 void TConfig::FormCreate() {
+  // The program's icon on the dialog's task-bar button and in Alt+Tab, for both windows that can show there.
+  for (HWND window : {Handle(), ui::Application::Instance().Handle()}) SetProgramIcon(window);
   // The window may have come up on a monitor of another DPI than the screen's.
   if (const int dpi = ui::WindowDpi(Handle()); dpi != dpi_) ApplyDpi(dpi, nullptr);
   layout_.LoadPicture(ControlId::Image1, InfoPictureResource, true, true);

@@ -7,6 +7,7 @@
 #include "config/config_controls.h"
 #include "config/config_layout.h"
 #include "config/link_targets.h"
+#include "ui/com_apartment.h"
 #include "ui/form.h"
 
 namespace config {
@@ -69,6 +70,7 @@ class TConfig : public ui::Form {
   void ShowAsDefault(HWND button, bool isDefault);
   bool EffectListDroppedDown() const;
 
+  ui::ComApartment com_;  // the links open through the shell
   ConfigLayout layout_;
   int dpi_ = 96;
   HWND disabledHost_ = nullptr;  // the host window this dialog disabled, until it enables it again

@@ -15,7 +15,7 @@ namespace {
 ui::UniqueBitmap CreatePixelBitmap(int width, int height, uint32_t*& pixels) {
   ui::DibSection section = ui::CreateTopDownDib(width, height, 32);
   if (!section) {
-    throw ui::UiError("no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+    throw ui::UiError("No memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
   }
   pixels = static_cast<uint32_t*>(section.bits);
   return std::move(section.bitmap);
@@ -42,7 +42,7 @@ ui::UniqueBitmap ScaledJpegPicture(std::span<const uint8_t> jpeg, int dpi) {
 
 ui::UniqueBitmap ScaledBitmapPicture(HBITMAP source, int dpi) {
   BITMAP description{};
-  if (!GetObjectA(source, sizeof description, &description)) throw ui::UiError("not a picture");
+  if (!GetObjectA(source, sizeof description, &description)) throw ui::UiError("Not a picture");
   const int width = description.bmWidth;
   const int height = description.bmHeight;
   std::vector<uint32_t> original(size_t(width) * size_t(height));
@@ -56,14 +56,14 @@ ui::UniqueBitmap ScaledBitmapPicture(HBITMAP source, int dpi) {
   HDC screen = GetDC(nullptr);
   const int rows = GetDIBits(screen, source, 0, UINT(height), original.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
-  if (rows != height) throw ui::UiError("the picture's pixels cannot be read");
+  if (rows != height) throw ui::UiError("The picture's pixels cannot be read");
   const page_engine::TargetSize target = ScaledSize(width, height, dpi);
   uint32_t* pixels = nullptr;
   ui::UniqueBitmap bitmap = CreatePixelBitmap(int(target.width), int(target.height), pixels);
   const page_engine::PixelSink sink{pixels, int(target.width), int(target.height), size_t(target.width)};
   if (!page_engine::ResamplePhotoRegion(original.data(), {width, height}, size_t(width), target,
                                         {0, 0, int(target.width), int(target.height)}, sink)) {
-    throw ui::UiError("the picture cannot be scaled");
+    throw ui::UiError("The picture cannot be scaled");
   }
   return bitmap;
 }

@@ -1,5 +1,6 @@
 #include "page_engine/page_image_source.h"
 
+#include <algorithm>
 #include <array>
 
 #include "page_engine/page_characters.h"
@@ -46,15 +47,65 @@ bool IsDeviceName(std::string_view component) {
   for (std::string_view name : kFixed) {
     if (EqualsIgnoreCase(stem, name)) return true;
   }
-  if (stem.size() == 4 && IsAsciiDigit(stem[3]) && stem[3] != '0' &&
-      (EqualsIgnoreCase(stem.substr(0, 3), "com") || EqualsIgnoreCase(stem.substr(0, 3), "lpt"))) {
-    return true;
+  if (stem.size() < 4 || !(EqualsIgnoreCase(stem.substr(0, 3), "com") || EqualsIgnoreCase(stem.substr(0, 3), "lpt"))) {
+    return false;
+  }
+  const std::string_view number = stem.substr(3);
+  if (number.size() == 1 && IsAsciiDigit(number[0]) && number[0] != '0') return true;
+  // Windows also takes the superscript digits one to three (U+00B9, U+00B2, U+00B3) as device
+  // numbers. Refused as the byte of the Western ANSI code page and in UTF-8 alike: in another code
+  // page the byte may be a letter, but no name the show writes ends like that.
+  static constexpr std::array<std::string_view, 6> kSuperscripts = {"\xB9", "\xB2", "\xB3",
+                                                                    "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+  for (std::string_view superscript : kSuperscripts) {
+    if (number == superscript) return true;
   }
   return false;
 }
 
+bool ContainsDeviceName(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (IsDeviceName(path.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
+}
+
+// A path that starts with two separators names a server ("\\server\share") or uses the
+// \\?\ form that the platform passes on unchecked. Such a path is accepted only as a plain file
+// name below the folder the show writes its own files to, spelled as that folder is spelled: no
+// forward slashes, no empty, "." or ".." steps that could lead out of it, no device names.
+bool LiesInOwnFilesFolder(std::string_view path, std::string_view folder) {
+  if (folder.empty() || !IsSeparator(folder[0])) return false;  // a drive folder holds no such paths
+  if (path.find('/') != std::string_view::npos || folder.find('/') != std::string_view::npos) return false;
+  // The device namespace is never a place for files, whatever the folder says.
+  if (path.size() >= 4 && path[2] == '.' && path[3] == '\\') return false;
+  std::string_view base = folder;
+  while (!base.empty() && base.back() == '\\') base.remove_suffix(1);
+  if (base.size() < 3 || !StartsWithIgnoringCase(path, base) || path.size() <= base.size() + 1 ||
+      path[base.size()] != '\\') {
+    return false;
+  }
+  const std::string_view rest = path.substr(base.size() + 1);
+  size_t start = 0;
+  while (start <= rest.size()) {
+    const size_t end = std::min(rest.find('\\', start), rest.size());
+    const std::string_view step = rest.substr(start, end - start);
+    if (step.find_first_not_of(". ") == std::string_view::npos) return false;  // "", ".", "..", "... "
+    start = end + 1;
+  }
+  return !ContainsDeviceName(rest);
+}
+
 // The checks every accepted path passes, whichever way it was written.
-std::optional<std::string> CheckedLocalPath(std::string path) {
+std::optional<std::string> CheckedLocalPath(std::string path, std::string_view ownFilesFolder) {
   if (path.empty() || path.size() > kMaxPathLength) return std::nullopt;
   // Control characters are no part of a Windows file name, and blanks at either end are dropped
   // by Windows when it opens the file: a name that means something else there is refused.
@@ -62,16 +113,14 @@ std::optional<std::string> CheckedLocalPath(std::string path) {
     if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
   }
   if (IsHtmlSpace(path.front()) || IsHtmlSpace(path.back())) return std::nullopt;
-  const bool driveAbsolute = HasDrive(path) && path[1] == ':' && path.size() > 2 && IsSeparator(path[2]);
-  const bool posixAbsolute = path[0] == '/' && !(path.size() > 1 && IsSeparator(path[1]));
-  if (!driveAbsolute && !posixAbsolute) return std::nullopt;  // relative, UNC or device path
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    if (IsDeviceName(std::string_view(path).substr(start, end - start))) return std::nullopt;
-    start = end + 1;
+  if (path.size() > 1 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    if (!LiesInOwnFilesFolder(path, ownFilesFolder)) return std::nullopt;  // the network or a device
+    return path;
   }
+  const bool driveAbsolute = HasDrive(path) && path[1] == ':' && path.size() > 2 && IsSeparator(path[2]);
+  const bool posixAbsolute = path[0] == '/';
+  if (!driveAbsolute && !posixAbsolute) return std::nullopt;  // relative
+  if (ContainsDeviceName(path)) return std::nullopt;
   return path;
 }
 
@@ -88,7 +137,9 @@ std::optional<std::string> PathFromFileUrl(std::string_view rest) {
     } else if (host.size() == 2 && HasDrive(host)) {
       pathPart = afterSlashes;  // "file://C:/x", as old browsers wrote it
     } else {
-      return std::nullopt;  // a host means the network
+      // A host means the network. The show names its own files by plain path, so a URL with a
+      // host never names one of them.
+      return std::nullopt;
     }
   }
   std::string path = PercentDecode(pathPart);
@@ -101,16 +152,18 @@ std::optional<std::string> PathFromFileUrl(std::string_view rest) {
       if (c == '/') c = '\\';
     }
   }
-  return CheckedLocalPath(std::move(path));
+  // A URL's path names a local file only: "file:////server/x" decodes to a server path.
+  if (path.size() > 1 && IsSeparator(path[0]) && IsSeparator(path[1])) return std::nullopt;
+  return CheckedLocalPath(std::move(path), {});
 }
 
 }  // namespace
 
-std::optional<std::string> LocalImagePath(std::string_view src) {
+std::optional<std::string> LocalImagePath(std::string_view src, std::string_view ownFilesFolder) {
   src = TrimHtmlSpaces(src);
   if (src.size() > 3 * kMaxPathLength) return std::nullopt;
   const std::string_view scheme = Scheme(src);
-  if (scheme.empty()) return CheckedLocalPath(std::string(src));
+  if (scheme.empty()) return CheckedLocalPath(std::string(src), ownFilesFolder);
   if (!EqualsIgnoreCase(scheme, "file")) return std::nullopt;
   return PathFromFileUrl(src.substr(scheme.size() + 1));
 }

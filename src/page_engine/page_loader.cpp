@@ -12,14 +12,15 @@
 
 namespace page_engine {
 
-RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight, Frame recycled) {
+RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
+                      std::string_view ownFilesFolder, Frame recycled) {
   const auto pageBytes = ReadLocalFile(pagePath, kMaxPageFileBytes);
   if (!pageBytes) {
     return RenderedPage{RenderPage(PageLayout{}, {}, viewportWidth, viewportHeight, std::move(recycled)),
                         ExitTransition{}};
   }
   const ParsedPage page =
-      ParsePage(std::string_view(reinterpret_cast<const char*>(pageBytes->data()), pageBytes->size()));
+      ParsePage(std::string_view(reinterpret_cast<const char*>(pageBytes->data()), pageBytes->size()), ownFilesFolder);
 
   std::vector<uint8_t> photo;
   std::optional<PhotoSize> photoSize;

@@ -2,6 +2,7 @@
 // Navigation's content path: from a page file to the frame that shows it and the transition
 // to play when it is left.
 #include <string>
+#include <string_view>
 
 #include "page_engine/exit_transition.h"
 #include "page_engine/frame.h"
@@ -24,7 +25,9 @@ struct RenderedPage {
 // transition; a photo that is missing, unreadable or damaged gives the page without it. A viewport
 // of zero or negative size gives an empty frame. The frame is drawn in the memory of `recycled`
 // where it has room. Throws only std::bad_alloc, when not even the frame itself can be allocated.
-// Safe to call from any thread.
-RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight, Frame recycled = {});
+// Safe to call from any thread. `ownFilesFolder`: the folder the show writes its files to, where
+// a photo in UNC or \\?\ form may lie (see LocalImagePath).
+RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
+                      std::string_view ownFilesFolder = {}, Frame recycled = {});
 
 }  // namespace page_engine

@@ -147,7 +147,7 @@ std::optional<int> ParsePixelLength(std::string_view value) {
   return number > kMaxPageLength ? kMaxPageLength : int(number);
 }
 
-ParsedPage ParsePage(std::string_view html) {
+ParsedPage ParsePage(std::string_view html, std::string_view ownFilesFolder) {
   ParsedPage page;
   bool sawExit = false, sawBody = false, sawTable = false, sawCell = false, sawImage = false;
   HtmlScanner scanner(html);
@@ -187,7 +187,7 @@ ParsedPage ParsePage(std::string_view html) {
       sawImage = true;
       const auto src = attribute("src");
       if (!src) continue;
-      auto path = LocalImagePath(*src);
+      auto path = LocalImagePath(*src, ownFilesFolder);
       if (!path) continue;
       PageImage image;
       image.path = std::move(*path);

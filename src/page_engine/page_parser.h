@@ -34,8 +34,9 @@ struct ParsedPage {
 };
 
 // The first element of each kind counts (the first Page-Exit meta element, body, table, td, img),
-// and in each the first attribute of a name, as a browser reads them.
-ParsedPage ParsePage(std::string_view html);
+// and in each the first attribute of a name, as a browser reads them. `ownFilesFolder` is the
+// folder the show writes its files to (see LocalImagePath).
+ParsedPage ParsePage(std::string_view html, std::string_view ownFilesFolder = {});
 
 // The content of a Page-Exit meta element: "revealTrans(Duration=d,transition=n)" or
 // "blendTrans(Duration=d)". Names in any case, blanks and quotes around names and values allowed,

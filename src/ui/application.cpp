@@ -11,6 +11,32 @@ const WindowClass kApplicationClass{"DuskmeadowApplication"};
 
 }  // namespace
 
+// The hidden window is top-level in every mode, so the system's messages to the program reach it:
+// the end of the user's session, and a task manager's polite close.
+void Application::ApplicationWindow::OnMessage(Message& message) {
+  Application& application = Application::Instance();
+  switch (message.msg) {
+    case WM_QUERYENDSESSION:
+      message.result = TRUE;  // the program never stands in the way of the session's end
+      return;
+    case WM_ENDSESSION:
+      if (message.wParam && application.MainForm()) application.MainForm()->EndSession();
+      message.result = 0;
+      return;
+    case WM_CLOSE:
+      // As the user closing the main form; destroying this window would leave the forms without owner.
+      if (application.MainForm()) {
+        application.MainForm()->Close();
+      } else {
+        application.Terminate();
+      }
+      message.result = 0;
+      return;
+    default:
+      Window::OnMessage(message);
+  }
+}
+
 Application& Application::Instance() {
   static Application application;
   return application;

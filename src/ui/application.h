@@ -29,7 +29,12 @@ class Application {
   void SetTitle(std::string title);
 
   Form* MainForm() const { return mainForm_; }
-  void SetMainForm(Form* form) { mainForm_ = form; }
+  // A new main form starts the application's run afresh: a quit message taken while the one before
+  // ran does not end it.
+  void SetMainForm(Form* form) {
+    mainForm_ = form;
+    terminated_ = false;
+  }
 
   // Takes one message from the queue and dispatches it; false when the queue was empty.
   // Taking WM_QUIT marks the application terminated instead.
@@ -63,7 +68,12 @@ class Application {
   bool PreTranslate(MSG& message);
   void Report(const std::string& text);
 
-  Window window_;
+  class ApplicationWindow : public Window {
+   protected:
+    void OnMessage(Message& message) override;
+  };
+
+  ApplicationWindow window_;
   std::string title_;
   Form* mainForm_ = nullptr;
   bool terminated_ = false;

@@ -83,6 +83,11 @@ void Form::DefaultHandler(Message& message) {
       Close();
       message.result = 0;
       return;
+    case WM_ENDSESSION:
+      // A top-level form is told as well as the application window; the event tolerates both.
+      if (message.wParam) EndSession();
+      message.result = 0;
+      return;
     default:
       break;
   }
@@ -139,6 +144,8 @@ int Form::ShowModal() {
 }
 
 void Form::CloseModal() { RaiseEvent([this] { FormClose(); }); }
+
+void Form::EndSession() { RaiseEvent([this] { FormEndSession(); }); }
 
 void Form::Close() {
   if (modal_) {

@@ -37,6 +37,9 @@ class Form : public Window {
   int ShowModal();
   // Asks the form to close: a modal form ends its modal loop; the main form ends the application.
   void Close();
+  // The user's session is ending: raises FormEndSession, which must finish before it returns (the
+  // system may end the process right afterwards).
+  void EndSession();
   bool IsModal() const { return modal_; }
   void SetModalResult(int result) { modalResult_ = result; }
 
@@ -63,6 +66,7 @@ class Form : public Window {
   virtual void FormCreate() {}
   virtual void FormActivate() {}
   virtual void FormClose() {}
+  virtual void FormEndSession() {}
   virtual void FormKeyDown(WORD key) { (void)key; }
   // Message handlers of a derived form: true when the message was handled (result set).
   virtual bool HandleMessage(Message& message) { (void)message; return false; }

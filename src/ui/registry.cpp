@@ -104,4 +104,34 @@ void Registry::WriteStringValue(const std::string& name, const RegistryString& v
   if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
 }
 
+std::vector<std::string> Registry::ValueNames() const {
+  std::vector<std::string> names;
+  if (!key_) return names;
+  DWORD longest = 0;
+  if (RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
+                       nullptr, nullptr) != ERROR_SUCCESS) {
+    return names;
+  }
+  std::vector<char> name(longest + 1);
+  for (DWORD index = 0;; ++index) {
+    DWORD length = static_cast<DWORD>(name.size());
+    const LONG status = RegEnumValueA(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_MORE_DATA) {
+      // A longer name appeared meanwhile: make room and read this index again.
+      name.resize(name.size() * 2);
+      --index;
+      continue;
+    }
+    if (status != ERROR_SUCCESS) break;
+    names.emplace_back(name.data(), length);
+  }
+  return names;
+}
+
+bool Registry::DeleteValue(const std::string& name) {
+  if (!key_) return false;
+  const LONG status = RegDeleteValueA(key_.get(), name.c_str());
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace ui

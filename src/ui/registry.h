@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/win_handles.h"
 
@@ -48,6 +49,11 @@ class Registry {
     WriteStringValue(name, {text, REG_EXPAND_SZ});
   }
   void WriteStringValue(const std::string& name, const RegistryString& value);
+
+  // The names of the open key's values (none without a key).
+  std::vector<std::string> ValueNames() const;
+  // Removes a value; false when it could not be removed (a value that does not exist is no failure).
+  bool DeleteValue(const std::string& name);
 
  private:
   HKEY root_;

@@ -91,7 +91,7 @@ TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
   const RenderedPage fresh = LoadPage(path, 320, 240);
   for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{100, 50}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " recycled");
-    const RenderedPage page = LoadPage(path, 320, 240, Frame(width, height, 0x00ABCDEF));
+    const RenderedPage page = LoadPage(path, 320, 240, {}, Frame(width, height, 0x00ABCDEF));
     EXPECT_EQ(page.frame.width, 320);
     EXPECT_EQ(page.frame.height, 240);
     EXPECT_EQ(page.frame.pixels, fresh.frame.pixels);

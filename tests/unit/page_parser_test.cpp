@@ -282,6 +282,68 @@ TEST(PageParser, OnlyLocalImageFilesAreNamed) {
   EXPECT_FALSE(LocalImagePath("C:\\" + std::string(40000, 'a')));
 }
 
+// The show's own folder may be a server share or use the \\?\ form (a redirected profile, a long
+// temp path): its photographs are shown, and still nothing else on a server or a device.
+TEST(PageParser, ServerAndLongFormPathsOnlyInTheShowsOwnFolder) {
+  const struct {
+    const char* folder;
+    const char* src;
+    bool accepted;
+  } cases[] = {
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp\ins1A2B.jpg)", true},
+      {R"(\\server\share\Temp\)", R"(\\SERVER\Share\temp\ins1A2B.jpg)", true},
+      {R"(\\server\share\Temp)", R"(\\server\share\Temp\ins1A2B.jpg)", true},
+      {R"(\\?\C:\Users\x\Temp\)", R"(\\?\C:\Users\x\Temp\ins1A2B.jpg)", true},
+      {R"(\\?\UNC\server\share\Temp\)", R"(\\?\UNC\server\share\Temp\ins1A2B.jpg)", true},
+      // Outside the folder, or a step out of it.
+      {R"(\\server\share\Temp\)", R"(\\server\share\a.jpg)", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp2\a.jpg)", false},
+      {R"(\\server\share\Temp\)", R"(\\stranger\share\Temp\a.jpg)", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp\..\..\other\a.jpg)", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp\.\a.jpg)", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp\... \a.jpg)", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp\\a.jpg)", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp\)", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp/../a.jpg)", false},
+      {R"(\\server\share\Temp\)", "//server/share/Temp/a.jpg", false},
+      {R"(\\server\share\Temp\)", R"(\\server\share\Temp\nul.jpg)", false},
+      {R"(\\server\share\Temp\)", "file://server/share/Temp/a.jpg", false},
+      {R"(\\server\share\Temp\)", "file:////server/share/Temp/a.jpg", false},
+      {R"(\\?\C:\Temp\)", R"(\\?\C:\Temp\..\Windows\a.jpg)", false},
+      {R"(\\?\C:\Temp\)", R"(\\?\D:\Temp\a.jpg)", false},
+      // The device namespace stays closed, even as the folder.
+      {R"(\\.\C:\Temp\)", R"(\\.\C:\Temp\a.jpg)", false},
+      // A folder on a drive admits no server path; its own drive paths pass as before.
+      {R"(C:\Users\x\Temp\)", R"(\\server\share\Temp\a.jpg)", false},
+      {R"(C:\Users\x\Temp\)", R"(C:\Users\x\Temp\a.jpg)", true},
+      {"", R"(\\server\share\Temp\a.jpg)", false},
+      {R"(\\)", R"(\\server\a.jpg)", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LocalImagePath(c.src, c.folder).has_value(), c.accepted) << c.folder << " " << c.src;
+    if (c.accepted) {
+      EXPECT_EQ(*LocalImagePath(c.src, c.folder), c.src);
+    }
+    const ParsedPage page = ParsePage(std::string("<img src=\"") + c.src + "\">", c.folder);
+    EXPECT_EQ(page.image.has_value(), c.accepted) << c.folder << " " << c.src;
+  }
+}
+
+TEST(PageParser, SuperscriptDeviceNumbersAreDevices) {
+  for (const char* number : {"\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"}) {
+    for (const char* device : {"COM", "lpt"}) {
+      const std::string name = std::string(device) + number;
+      EXPECT_FALSE(LocalImagePath(R"(C:\x\)" + name + ".jpg")) << name;
+      EXPECT_FALSE(LocalImagePath(R"(C:\)" + name + R"(\a.jpg)")) << name;
+      EXPECT_FALSE(LocalImagePath(R"(\\server\share\)" + name, R"(\\server\share\)")) << name;
+    }
+  }
+  // Other superscripts and Latin-1 letters after COM name files.
+  EXPECT_TRUE(LocalImagePath("C:\\x\\COM\xB4.jpg"));
+  EXPECT_TRUE(LocalImagePath("C:\\x\\COM\xC2\xB4.jpg"));
+  EXPECT_TRUE(LocalImagePath("C:\\x\\COM\xB9\xB9.jpg"));
+}
+
 TEST(PageParser, FirstImageCountsEvenWhenRefused) {
   const ParsedPage page = ParsePage("<img src=\"http://example.com/a.jpg\"><img src=\"C:\\a.jpg\">");
   EXPECT_FALSE(page.image);

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "saver_host/win/host_window.h"
 #include "saver_support/registry_snapshot.h"
 #include "settings/settings_key.h"
+#include "slideshow/run_record.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/schoner.h"
 #include "ui/application.h"
@@ -57,6 +60,8 @@ class SaverWindow : public testing::Test {
   void TearDown() override {
     if (form_) form_->StopSaver();  // cleans up after a run the test left going
     form_.reset();
+    // Its quit message too: the next test's show would take it and end at once.
+    ui::Application::Instance().ProcessMessages();
     if (host_) DestroyWindow(host_);
     saver_host::HostWindow = 0;
     EXPECT_TRUE(errors_.empty()) << errors_.front();
@@ -88,11 +93,13 @@ class SaverWindow : public testing::Test {
     static TSchoner* form;
     static bool stopped;
     static bool endedEarly;
+    static UINT_PTR inspectTimer;
     queued = messages;
     pending = std::move(inspect);
     form = form_.get();
     stopped = true;  // unless the timer finds the show still running
     endedEarly = false;
+    inspectTimer = 0;
     const UINT_PTR settle = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
       KillTimer(nullptr, id);
       if (form->Stopped()) {
@@ -101,15 +108,18 @@ class SaverWindow : public testing::Test {
         return;
       }
       for (const PostedMessage& m : queued) PostMessageA(form->Handle(), m.msg, m.wParam, m.lParam);
-      SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR inspectId, DWORD) {
+      inspectTimer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR inspectId, DWORD) {
         KillTimer(nullptr, inspectId);
+        inspectTimer = 0;
         if (pending) pending();
         stopped = form->Stopped();
         PostQuitMessage(0);
       });
     });
     form_->ShowModal();
+    // A run that one of the messages ended leaves the timers behind: they would end the next show.
     KillTimer(nullptr, settle);
+    if (inspectTimer) KillTimer(nullptr, inspectTimer);
     pending = nullptr;
     endedBeforePosting_ = endedEarly;
     return stopped;
@@ -251,6 +261,107 @@ INSTANTIATE_TEST_SUITE_P(Commands, SystemCommand,
                                          SystemCommandCase{"minimise_with_low_bits", SC_MINIMIZE | 0x000F, false},
                                          SystemCommandCase{"maximise", SC_MAXIMIZE, true}),
                          [](const testing::TestParamInfo<SystemCommandCase>& info) { return info.param.name; });
+
+TEST_F(SaverWindow, WithoutAPageViewMouseTravelStillCountsFromWhereTheCursorWas) {
+  POINT cursor{};
+  ASSERT_TRUE(GetCursorPos(&cursor));
+  ASSERT_TRUE(cursor.x > saver_host::MouseThreshold || cursor.y > saver_host::MouseThreshold)
+      << "from the corner no fault would show";
+  saver_host::MouseOrigin = {0, 0};
+  saver_host::RunMode = saver_host::rmSaver;
+  form_ = std::make_unique<TSchoner>([](HWND) -> std::unique_ptr<page_engine::WebBrowser> {
+    throw std::runtime_error("no page view");
+  });
+  ui::Application::Instance().SetMainForm(form_.get());
+  form_->Create();
+  // The mouse has not moved: its message (Wine sends one unprompted) is no input.
+  const bool ended = ShowWith({{WM_MOUSEMOVE, 0, 0}});
+  if (EndedBeforePosting()) GTEST_SKIP() << "the run ended on a real focus change before the test's message";
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(saver_host::MouseOrigin.x, cursor.x);
+  EXPECT_EQ(saver_host::MouseOrigin.y, cursor.y);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_.front(), "no page view");
+  errors_.clear();
+}
+
+// Before the window changes anything, and before each temporary file gets its name, the run's record
+// says what the next start would have to undo; a normal end removes it.
+TEST_F(SaverWindow, TheRunRecordIsWrittenAheadOfEveryChangeAndRemovedAtTheEnd) {
+  WriteRaw(slideshow::kNavigationSoundKeyPath, "", StringValue("C:\\Media\\click.wav"));
+  WriteRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName, DwordValue(0));
+  UsePreviewHost(200, 150);  // a preview: no focus change of the X server ends it early
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  const std::string name = form.RunRecordOfThisRun().ValueName();
+  auto stored = [&] { return ReadRaw(settings::SettingsKeyPath, name); };
+  ASSERT_TRUE(stored());
+  EXPECT_EQ(*stored(), StringValue(slideshow::FormatRunRecord({true, true, "", ""})));
+  std::optional<RawValue> during;
+  ShowWith({}, [&] { during = stored(); });
+  ASSERT_TRUE(form.Cycle());
+  ASSERT_TRUE(during);
+  EXPECT_EQ(*during, StringValue(slideshow::FormatRunRecord({true, true, form.Cycle()->FHtmlFile, form.Cycle()->FJpgFile})));
+  form.StopSaver();
+  EXPECT_FALSE(stored());
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The system may end the process as soon as WM_ENDSESSION returns: by then everything is given back.
+// A preview is told through the application window (its own window is a child); the saver's
+// full-screen window is told itself as well. Asking first never vetoes; a cancelled end ends nothing.
+TEST_F(SaverWindow, TheEndOfTheSessionGivesEverythingBackBeforeTheMessageReturns) {
+  const RawValue sound = StringValue("%SystemRoot%\\Media\\click.wav", REG_EXPAND_SZ);
+  for (bool preview : {true, false}) {
+    SCOPED_TRACE(preview ? "preview" : "saver");
+    WriteRaw(slideshow::kNavigationSoundKeyPath, "", sound);
+    WriteRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName, DwordValue(0));
+    if (preview) UsePreviewHost(200, 150);
+    TSchoner& form = MakeForm(preview ? saver_host::rmPreview : saver_host::rmSaver);
+    const std::string record = form.RunRecordOfThisRun().ValueName();
+    HWND told = preview ? ui::Application::Instance().Handle() : form.Handle();
+    LRESULT answer = 0;
+    bool runningAfterCancel = false, stopped = false, filesGone = false, restored = false, recordGone = false;
+    ShowWith({}, [&] {
+      answer = SendMessageA(told, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+      SendMessageA(told, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+      runningAfterCancel = !form.Stopped();
+      const std::string html = form.Cycle()->FHtmlFile, jpg = form.Cycle()->FJpgFile;
+      SendMessageA(told, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+      stopped = form.Stopped();
+      filesGone = !FileExists(html) && !FileExists(jpg);
+      restored = ReadRaw(slideshow::kNavigationSoundKeyPath, "") == sound &&
+                 ReadRaw(slideshow::kPageTransitionsKeyPath, slideshow::kPageTransitionsValueName) == DwordValue(0);
+      recordGone = !ReadRaw(settings::SettingsKeyPath, record);
+    });
+    if (!preview && EndedBeforePosting()) GTEST_SKIP() << "the run ended on a real focus change before the test's message";
+    EXPECT_EQ(answer, TRUE) << "the end of the session is never vetoed";
+    EXPECT_TRUE(runningAfterCancel);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(filesGone);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(recordGone);
+    form_.reset();
+    if (host_) DestroyWindow(host_);
+    host_ = nullptr;
+    saver_host::HostWindow = 0;
+  }
+}
+
+// A task manager's close without force goes to the hidden application window: the run ends as a
+// key press ends it.
+TEST_F(SaverWindow, ACloseToTheApplicationWindowEndsTheRunThroughStopSaver) {
+  UsePreviewHost(200, 150);
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  std::string html;
+  ShowWith({}, [&] {
+    html = form.Cycle()->FHtmlFile;
+    SendMessageA(ui::Application::Instance().Handle(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_TRUE(form.Stopped());
+  EXPECT_FALSE(FileExists(html));
+  EXPECT_TRUE(IsWindow(ui::Application::Instance().Handle())) << "the application window outlives the close";
+}
 
 TEST_F(SaverWindow, PreviewEndsWhenTheHostDestroysItsWindow) {
   UsePreviewHost(200, 150);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 #include "ui/dib_section.h"
+#include "ui/ui_error.h"
 
 namespace page_engine {
 
@@ -19,8 +19,8 @@ void BackBuffer::Resize(int width, int height) {
   if (width == 0 || height == 0) return;
   ui::DibSection dib = ui::CreateTopDownDib(width, height, 32);  // top-down, like Frame
   if (!dib) {
-    throw std::runtime_error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
-                             " back buffer (error " + std::to_string(GetLastError()) + ")");
+    throw ui::UiError(ui::WithSystemMessage(
+        "Cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " back buffer", GetLastError()));
   }
   bitmap_ = std::move(dib.bitmap);
   pixels_ = static_cast<uint32_t*>(dib.bits);

@@ -80,11 +80,11 @@ void PageView::OnMessage(ui::Message& message) {
 }
 
 void PageView::Navigate(const std::string& path) {
-  if (!Handle()) throw std::runtime_error("the page view window no longer exists");
+  if (!Handle()) throw std::runtime_error("The page view window no longer exists");
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
-  RenderedPage page = LoadPage(path, width, height, player_.TakeSpareFrame());
+  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_, player_.TakeSpareFrame());
   // The transition starts with its first frame, after the page has been laid out.
   const double now = clock_();
   player_.ShowPage(std::move(page.frame), pageExit_, now);
@@ -98,7 +98,7 @@ void PageView::Navigate(const std::string& path) {
 }
 
 void PageView::ShowFrame(Frame page, const TransitionPlayer::Transition& transition) {
-  if (!Handle()) throw std::runtime_error("the page view window no longer exists");
+  if (!Handle()) throw std::runtime_error("The page view window no longer exists");
   // The chosen transition, stated so that this player picks exactly it again.
   const ExitTransition leaving{transition.kind, transition.duration, transition.pattern};
   player_.ShowPage(std::move(page), leaving, transition.start);
@@ -176,7 +176,7 @@ void PageView::OnSize() {
     bool laidOut = false;
     if (pageStamp_ && ReadFileStamp(pagePath_) == pageStamp_) {
       try {
-        RenderedPage page = LoadPage(pagePath_, width, height);
+        RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_);
         player_.ReplacePage(std::move(page.frame));
         layoutWidth_ = width;
         layoutHeight_ = height;

@@ -43,6 +43,10 @@ class PageView : public WebBrowser, private ui::Window {
   // in a browser. Throws std::runtime_error once the window is gone.
   void Navigate(const std::string& path) override;
 
+  // The folder the show writes its own files to: a photo in UNC or \\?\ form is shown when it lies
+  // there (see LocalImagePath). Until it is set, such photos are refused.
+  void SetOwnFilesFolder(std::string folder) { ownFilesFolder_ = std::move(folder); }
+
   // Shows a page drawn elsewhere, with no file behind it (its size is the viewport's), playing
   // `transition`, which another view started: both then show the same pattern at the same moment.
   void ShowFrame(Frame page, const TransitionPlayer::Transition& transition);
@@ -98,6 +102,7 @@ class PageView : public WebBrowser, private ui::Window {
   Clock clock_;
   TransitionPlayer player_;
   BackBuffer buffer_;
+  std::string ownFilesFolder_;
   std::string pagePath_;      // the page on screen, laid out again on a resize
   std::optional<FileStamp> pageStamp_;  // its file as it was at navigation
   ExitTransition pageExit_;   // the exit transition of the page on screen

@@ -48,7 +48,7 @@ void RestoreNavigationSound() {
   if (!registry.OpenKey(kNavigationSoundKeyPath, false)) return;
   std::optional<ui::RegistryString> path = ReadSoundPath(registry);
   if (!path) return;
-  if (auto marker = path->text.find(kSilencingMarker); marker != std::string::npos) path->text.resize(marker);
+  path->text = WithoutSilencingMarker(std::move(path->text));
   registry.WriteStringValue(kDefaultValue, *path);
 }
 
@@ -66,6 +66,23 @@ void DisablePageTransitions() {
   if (!registry.OpenKey(kPageTransitionsKeyPath, false)) return;
   if (!ReadPageTransitions(registry)) return;
   registry.WriteInteger(kPageTransitionsValueName, 0);
+}
+
+std::optional<ui::RegistryString> ReadNavigationSound() {
+  ui::Registry registry;
+  if (!registry.OpenKey(kNavigationSoundKeyPath, false)) return std::nullopt;
+  return ReadSoundPath(registry);
+}
+
+std::string WithoutSilencingMarker(std::string path) {
+  if (auto marker = path.find(kSilencingMarker); marker != std::string::npos) path.resize(marker);
+  return path;
+}
+
+bool PageTransitionsAreOff() {
+  ui::Registry registry;
+  if (!registry.OpenKey(kPageTransitionsKeyPath, false)) return false;
+  return ReadPageTransitions(registry) == 0;
 }
 
 }  // namespace slideshow

@@ -4,6 +4,11 @@
 // window is created, put back when the run ends. Neither key nor value is ever created, and a value
 // of an unexpected registry type is left exactly as it is.
 
+#include <optional>
+#include <string>
+
+#include "ui/registry.h"
+
 namespace slideshow {
 
 inline constexpr char kNavigationSoundKeyPath[] = "AppEvents\\Schemes\\Apps\\Explorer\\Navigating\\.current";
@@ -23,5 +28,13 @@ void RestoreNavigationSound();
 void EnablePageTransitions();
 // Sets "Page_Transitions" to 0.
 void DisablePageTransitions();
+
+// Read-only looks, for writing down what a run is about to change before it changes it.
+// The navigation sound's path when the key's default value is a string (what Mute would mark).
+std::optional<ui::RegistryString> ReadNavigationSound();
+// The path as RestoreNavigationSound leaves it: cut before the first marker.
+std::string WithoutSilencingMarker(std::string path);
+// Whether "Page_Transitions" exists as a well-formed REG_DWORD holding 0.
+bool PageTransitionsAreOff();
 
 }  // namespace slideshow

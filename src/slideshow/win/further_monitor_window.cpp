@@ -1,115 +1,68 @@
 #include "slideshow/win/further_monitor_window.h"
 
-#include <stdexcept>
-#include <string>
+#include "slideshow/win/user_input.h"
 
 namespace slideshow {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"DuskmeadowMonitor";
-
-void RegisterWindowClassOnce(WNDPROC procedure) {
-  static const ATOM atom = [procedure] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = nullptr;  // the saver hides the cursor on every monitor
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExW(&windowClass);
-  }();
-  if (!atom) throw std::runtime_error("cannot register the window class of further monitors");
-}
-
-bool IsInput(UINT message) {
-  switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_MOUSEMOVE:
-      return true;
-    default:
-      return false;
-  }
-}
+// No cursor: the saver hides it on every monitor.
+const ui::WindowClass kMonitorClass{"DuskmeadowMonitor", 0, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))};
 
 }  // namespace
 
 FurtherMonitorWindow::FurtherMonitorWindow(HWND saver, const MonitorArea& area) : saver_(saver), area_(area) {
-  RegisterWindowClassOnce(WindowProc);
   // Tool window: no task-bar button; no-activate: the slideshow window keeps the activation.
-  CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kWindowClass, L"",
-                  WS_POPUP | WS_CLIPCHILDREN, area.left, area.top, area.Width(), area.Height(), saver, nullptr,
-                  GetModuleHandleW(nullptr), this);
-  if (!window_) {
-    throw std::runtime_error("cannot create the window of a further monitor (error " +
-                             std::to_string(GetLastError()) + ")");
-  }
-  try {
-    view_ = std::make_unique<page_engine::PageView>(window_, 0, 0, 0, 0);
-  } catch (...) {
-    DestroyWindow(window_);
-    throw;
-  }
+  ui::CreateParams params;
+  params.style = WS_POPUP | WS_CLIPCHILDREN;
+  params.exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  params.x = area.left;
+  params.y = area.top;
+  params.width = area.Width();
+  params.height = area.Height();
+  params.parent = saver;
+  Create(kMonitorClass, params);
+  view_ = std::make_unique<page_engine::PageView>(Handle(), 0, 0, 0, 0);
   // A disabled child leaves the mouse to this window, which passes it on.
   EnableWindow(view_->Handle(), FALSE);
   PlaceView();
   view_->ReplaceFrame(page_engine::Frame(PageWidth(), PageHeight(), page_engine::Rgb(0, 0, 0)));
-  ShowWindow(window_, SW_SHOWNA);
-  UpdateWindow(window_);
+  ShowWindow(Handle(), SW_SHOWNA);
+  UpdateWindow(Handle());
 }
 
-FurtherMonitorWindow::~FurtherMonitorWindow() {
-  view_.reset();
-  if (window_) DestroyWindow(window_);
-}
+// The view goes first, while its parent still exists.
+FurtherMonitorWindow::~FurtherMonitorWindow() { view_.reset(); }
 
-LRESULT CALLBACK FurtherMonitorWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<FurtherMonitorWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FurtherMonitorWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  return self->HandleMessage(message, wParam, lParam);
-}
-
-LRESULT FurtherMonitorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsInput(message)) {
+void FurtherMonitorWindow::OnMessage(ui::Message& message) {
+  if (IsUserInput(message.msg)) {
     // The watch reads the cursor itself, so the coordinates of this window do not matter.
-    SendMessageW(saver_, message, wParam, lParam);
-    return 0;
+    SendMessageA(saver_, message.msg, message.wParam, message.lParam);
+    message.result = 0;
+    return;
   }
-  switch (message) {
+  switch (message.msg) {
     case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
+      message.result = MA_NOACTIVATE;
+      return;
     case WM_ACTIVATE: {
       // Should this window have become active after all: losing it to another program is a
       // deactivation of the saver; to one of the saver's own windows it is not.
-      HWND next = reinterpret_cast<HWND>(lParam);
-      if (LOWORD(wParam) == WA_INACTIVE && next != saver_ && (!next || GetWindow(next, GW_OWNER) != saver_)) {
-        SendMessageW(saver_, WM_ACTIVATEAPP, FALSE, 0);
+      HWND next = reinterpret_cast<HWND>(message.lParam);
+      if (LOWORD(message.wParam) == WA_INACTIVE && next != saver_ && (!next || GetWindow(next, GW_OWNER) != saver_)) {
+        SendMessageA(saver_, WM_ACTIVATEAPP, FALSE, 0);
       }
-      return 0;
+      message.result = 0;
+      return;
     }
     case WM_SETCURSOR:
       SetCursor(nullptr);
-      return TRUE;
+      message.result = TRUE;
+      return;
     case WM_CLOSE:
-      return 0;  // only the run ends these windows
+      message.result = 0;  // only the run ends these windows
+      return;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      message.result = CallDefault(message);
   }
 }
 
@@ -122,13 +75,13 @@ void FurtherMonitorWindow::PlaceView() {
 
 void FurtherMonitorWindow::MoveTo(const MonitorArea& area) {
   area_ = area;
-  if (!window_) return;
-  SetWindowPos(window_, HWND_TOPMOST, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
+  if (!Handle()) return;
+  SetWindowPos(Handle(), HWND_TOPMOST, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
   PlaceView();
 }
 
 void FurtherMonitorWindow::Hide() {
-  if (window_) ShowWindow(window_, SW_HIDE);
+  if (Handle()) ShowWindow(Handle(), SW_HIDE);
 }
 
 void FurtherMonitorWindow::ShowPage(page_engine::Frame page, const page_engine::TransitionPlayer::Transition& transition) {

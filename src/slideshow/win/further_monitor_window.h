@@ -11,19 +11,17 @@
 #include "page_engine/transition_player.h"
 #include "page_engine/win/page_view.h"
 #include "slideshow/further_monitors.h"
+#include "ui/window.h"
 
 namespace slideshow {
 
-class FurtherMonitorWindow {
+class FurtherMonitorWindow : public ui::Window {
  public:
-  // Shown at once over `area`, black, owned by the slideshow window `saver`. Throws
-  // std::runtime_error when the window cannot be made.
+  // Shown at once over `area`, black, owned by the slideshow window `saver`. Throws ui::UiError when
+  // the window cannot be made.
   FurtherMonitorWindow(HWND saver, const MonitorArea& area);
-  ~FurtherMonitorWindow();
-  FurtherMonitorWindow(const FurtherMonitorWindow&) = delete;
-  FurtherMonitorWindow& operator=(const FurtherMonitorWindow&) = delete;
+  ~FurtherMonitorWindow() override;
 
-  HWND Handle() const { return window_; }
   const MonitorArea& Area() const { return area_; }
   // The size of the page shown: the monitor's.
   int PageWidth() const { return area_.Width(); }
@@ -41,11 +39,9 @@ class FurtherMonitorWindow {
   page_engine::Frame TakeSpareFrame() { return view_->TakeSpareFrame(); }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnMessage(ui::Message& message) override;
   void PlaceView();
 
-  HWND window_ = nullptr;
   HWND saver_;
   MonitorArea area_;
   std::unique_ptr<page_engine::PageView> view_;

@@ -6,6 +6,8 @@
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_services.h"
 #include "saver_host/win/host_window.h"
+#include "slideshow/win/emergency_restore.h"
+#include "slideshow/win/run_saver_win.h"
 #include "slideshow/win/schoner.h"
 #include "slideshow/win/web_browser_factory.h"
 #include "ui/application.h"
@@ -13,19 +15,24 @@
 
 namespace slideshow {
 
-int RunSaver() {
+int RunSaver() { return RunSaver(MakeWebBrowser1); }
+
+int RunSaver(const BrowserFactory& makeBrowser) {
   using saver_host::RunMode;
   // A preview needs a window to live in; without one there is nothing to show and nothing to change.
   if (RunMode == saver_host::rmPreview && !IsWindow(saver_host::HostWindowHandle())) {
     return saver_host::kFailedStartExitCode;
   }
+  // A fatal error from here on still gives the user back what the run changed.
+  EmergencyRestore::InstallFatalErrorHandlers();
   if (RunMode == saver_host::rmSaver) {
     saver_host::SetSaverRunning(true);
+    EmergencyRestore::Instance().SaverRunningTold();
     ShowCursor(FALSE);
   }
   ui::Application& application = ui::Application::Instance();
   application.Initialize();
-  TSchoner form(MakeWebBrowser1);
+  TSchoner form(makeBrowser);
   application.SetMainForm(&form);
   try {
     form.Create();

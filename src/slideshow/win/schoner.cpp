@@ -7,6 +7,7 @@
 #include "saver_host/win/host_window.h"
 #include "settings/win/settings_store.h"
 #include "slideshow/win/environment_guard.h"
+#include "slideshow/win/temp_file_name.h"
 #include "ui/application.h"
 
 namespace slideshow {
@@ -22,13 +23,6 @@ void RunReported(Step step) {
   } catch (...) {
     ui::Application::Instance().HandleCurrentException();
   }
-}
-
-void DeleteTemporaryFile(const std::string& path) {
-  if (path.empty()) return;
-  // A read-only attribute would keep the file; a file that is already gone is no failure.
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileA(path.c_str());
 }
 
 }  // namespace
@@ -61,8 +55,19 @@ void TSchoner::CreateParams(ui::CreateParams& params) {
 }
 
 void TSchoner::FormCreate() {
+  // Written down before anything changes, so that the next start can undo a run that gets killed.
+  RunRecord ahead;
+  ahead.soundMuted = ReadNavigationSound().has_value();
+  ahead.transitionsWereOff = PageTransitionsAreOff();
+  KeepRunRecord(ahead);
   RunReported(MuteNavigationSound);
   RunReported(EnablePageTransitions);
+  // Another run may have switched transitions on in between: the record says what this run will undo.
+  if (TransitionsWereOff != ahead.transitionsWereOff) {
+    RunRecord made = ahead;
+    made.transitionsWereOff = TransitionsWereOff;
+    KeepRunRecord(made);
+  }
 
   FOldWndProc = StandardWindowProc();
   if (RunMode == saver_host::rmPreview) {
@@ -87,7 +92,28 @@ void TSchoner::FormCreate() {
 
 void TSchoner::LoadSettings() { cycle_->FEffect = settings::ReadEffect(); }
 
+void TSchoner::KeepRunRecord(const RunRecord& record) {
+  if (runRecordFailed_) return;
+  try {
+    runRecord_.Write(record);
+  } catch (...) {
+    runRecordFailed_ = true;
+    ui::Application::Instance().HandleCurrentException();
+  }
+}
+
+std::string TSchoner::MakeTempFileName(const std::string& extension) {
+  std::string path = PlatformSlideHost::MakeTempFileName(extension);
+  RunRecord record = runRecord_.Record();
+  (extension == "htm" ? record.htmlFile : record.jpgFile) = path;
+  KeepRunRecord(record);
+  return path;
+}
+
 void TSchoner::FormActivate() {
+  // Mouse travel counts from here even when there is no show to start (no page view): otherwise
+  // the first mouse message would measure from 0,0 and end the run at once.
+  saver_host::MouseOrigin = CursorPosition();
   std::exception_ptr showFailed;
   try {
     if (cycle_) cycle_->StartShow();
@@ -147,6 +173,9 @@ void TSchoner::FormKeyDown(WORD) { Close(); }
 
 void TSchoner::FormClose() { StopSaver(); }
 
+// The system may end the process as soon as this returns: everything is given back now.
+void TSchoner::FormEndSession() { StopSaver(); }
+
 bool TSchoner::HandleMessage(ui::Message& message) {
   switch (message.msg) {
     case WM_SYSCOMMAND:
@@ -182,6 +211,8 @@ void TSchoner::StopSaver() {
     DeleteTemporaryFile(cycle_->FHtmlFile);
     DeleteTemporaryFile(cycle_->FJpgFile);
   }
+  // Nothing is left to undo: no later start may touch the user's settings for this run.
+  RunReported([this] { runRecord_.Remove(); });
   PostQuitMessage(0);
 }
 

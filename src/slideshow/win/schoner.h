@@ -12,6 +12,7 @@
 #include "slideshow/slide_cycle.h"
 #include "slideshow/win/monitor_wall.h"
 #include "slideshow/win/platform_slide_host.h"
+#include "slideshow/win/run_record_store.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -39,10 +40,14 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   // The windows of the further monitors change along with the slide.
   void SlideShown(int photo) override;
 
+  // SlideHost: every temporary name is written into the run record before a file gets it.
+  std::string MakeTempFileName(const std::string& extension) override;
+
   // For the tests: the pieces the window owns.
   page_engine::WebBrowser* Browser() const { return WebBrowser1.get(); }
   const SlideCycle* Cycle() const { return cycle_ ? &*cycle_ : nullptr; }
   const ui::Timer& SlideTimer() const { return Timer1; }
+  const RunRecordKeeper& RunRecordOfThisRun() const { return runRecord_; }
   const MonitorWall* Wall() const { return wall_.get(); }
 
  protected:
@@ -50,6 +55,7 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void FormCreate() override;
   void FormActivate() override;
   void FormClose() override;
+  void FormEndSession() override;
   void FormKeyDown(WORD key) override;
   bool HandleMessage(ui::Message& message) override;
 
@@ -67,6 +73,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void Timer1Timer();
   void LoadSettings();
   void PlaceBrowser();
+  // Stores the record; a failure is reported once and the run goes on without it.
+  void KeepRunRecord(const RunRecord& record);
 
   BrowserFactory makeBrowser_;
   std::unique_ptr<page_engine::WebBrowser> WebBrowser1;
@@ -75,6 +83,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   std::vector<MonitorArea> monitors_;  // the layout they were made for
   ui::Timer Timer1;
   ui::WindowProcedure FOldWndProc;
+  RunRecordKeeper runRecord_;
+  bool runRecordFailed_ = false;
   bool stopped_ = false;
 };
 

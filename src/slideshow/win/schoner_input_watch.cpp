@@ -8,6 +8,7 @@
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_services.h"
 #include "slideshow/win/schoner.h"
+#include "slideshow/win/user_input.h"
 
 namespace slideshow {
 namespace {
@@ -45,22 +46,14 @@ void TSchoner::SaverWndProc(ui::Message& message) {
     case WM_ACTIVATEAPP:
       if (LOWORD(message.wParam) == 0) TryToClose();  // another program became active
       break;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      TryToClose();
-      break;
-    case WM_MOUSEMOVE:
-      // The message's own coordinates are client-relative and may be stale; the cursor is the truth.
-      if (TravelledTooFar()) TryToClose();
-      break;
     default:
-      FOldWndProc(message);
-      return;
+      if (!IsUserInput(message.msg)) {
+        FOldWndProc(message);
+        return;
+      }
+      // A mouse move's own coordinates are client-relative and may be stale; the cursor is the truth.
+      if (message.msg != WM_MOUSEMOVE || TravelledTooFar()) TryToClose();
+      break;
   }
   message.result = 0;
 }

@@ -6,14 +6,19 @@
 
 namespace slideshow {
 
-std::string MakeTempFileName(const std::string& extension) {
+std::string TemporaryFolder() {
   char directory[MAX_PATH + 1] = {};
-  char name[MAX_PATH + 1] = {};
   const DWORD length = GetTempPathA(MAX_PATH, directory);
   if (length == 0 || length > MAX_PATH) {
     throw ui::UiError(ui::WithSystemMessage("No temporary directory", GetLastError()));
   }
-  if (GetTempFileNameA(directory, "inst", 0, name) == 0) {
+  return directory;
+}
+
+std::string MakeTempFileName(const std::string& extension) {
+  const std::string directory = TemporaryFolder();
+  char name[MAX_PATH + 1] = {};
+  if (GetTempFileNameA(directory.c_str(), "inst", 0, name) == 0) {
     throw ui::UiError(ui::WithSystemMessage("No temporary file name", GetLastError()));
   }
   // Only the name is wanted; the platform's empty reservation file goes again.
@@ -22,6 +27,12 @@ std::string MakeTempFileName(const std::string& extension) {
   std::string path = name;
   path.resize(path.size() >= 3 ? path.size() - 3 : 0);
   return path + extension;
+}
+
+void DeleteTemporaryFile(const std::string& path) {
+  if (path.empty()) return;
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
 }
 
 }  // namespace slideshow

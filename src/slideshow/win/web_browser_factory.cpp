@@ -1,6 +1,7 @@
 #include "slideshow/win/web_browser_factory.h"
 
 #include "page_engine/win/page_view.h"
+#include "slideshow/win/temp_file_name.h"
 
 namespace slideshow {
 namespace {
@@ -12,7 +13,10 @@ constexpr int kInitialHeight = 150;
 }  // namespace
 
 std::unique_ptr<page_engine::WebBrowser> MakeWebBrowser1(HWND parent) {
-  return std::make_unique<page_engine::PageView>(parent, 0, 0, kInitialWidth, kInitialHeight);
+  auto view = std::make_unique<page_engine::PageView>(parent, 0, 0, kInitialWidth, kInitialHeight);
+  // The show's page names its photo in the temporary folder, in whatever form the platform gives it.
+  view->SetOwnFilesFolder(TemporaryFolder());
+  return view;
 }
 
 }  // namespace slideshow

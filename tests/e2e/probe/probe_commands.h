@@ -19,6 +19,7 @@ std::string RegistryGet(const Arguments& args);        // reg-get <key> <value|@
 std::string RegistrySet(const Arguments& args);        // reg-set <key> <value|@> <type> <hex>
 std::string RegistryDelete(const Arguments& args);     // reg-delete <key> <value|@>
 std::string RegistryDeleteKey(const Arguments& args);  // reg-delete-key <key>
+std::string RegistryValues(const Arguments& args);     // reg-values <key>: every value, type and bytes
 
 std::string DescribeProcess(const Arguments& args);  // process <pid>
 std::string TempPath(const Arguments& args);         // temp-path

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
       {"saver-running", SaverRunning},   {"show-window", ShowActiveWindow}, {"reg-get", RegistryGet},
       {"reg-set", RegistrySet},          {"reg-delete", RegistryDelete},   {"reg-delete-key", RegistryDeleteKey},
       {"process", DescribeProcess},      {"temp-path", TempPath},          {"post", PostToWindow},
+      {"reg-values", RegistryValues},
       {"monitors", ListMonitors},
   };
   if (argc < 2 || !commands.count(argv[1])) {

@@ -78,4 +78,26 @@ std::string RegistryDeleteKey(const Arguments& args) {
       .Json();
 }
 
+std::string RegistryValues(const Arguments& args) {
+  Need(args, 1);
+  const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], false);
+  if (!key.get()) return Object().Bool("keyExists", false).Add("values", Array({})).Json();
+  std::vector<std::string> values;
+  for (DWORD index = 0;; ++index) {
+    char name[16384];
+    DWORD nameLength = sizeof name;
+    DWORD type = 0, size = 0;
+    const LONG status = RegEnumValueA(key.get(), index, name, &nameLength, nullptr, &type, nullptr, &size);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) throw std::runtime_error("cannot list the values");
+    std::vector<uint8_t> bytes(size);
+    if (size && RegQueryValueExA(key.get(), name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) {
+      throw std::runtime_error("cannot read a value");
+    }
+    bytes.resize(size);
+    values.push_back(Object().Text("name", std::string(name, nameLength)).Number("type", type).Text("hex", Hex(bytes)).Json());
+  }
+  return Object().Bool("keyExists", true).Add("values", Array(values)).Json();
+}
+
 }  // namespace probe

@@ -1,6 +1,8 @@
 // The dialog and the window of the display settings that started it.
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include "config_test_support.h"
 #include "ui/application.h"
 
@@ -71,6 +73,38 @@ TEST_F(HostTest, AHandleThatNamesNoWindowOpensTheDialogWithoutOwner) {
   EXPECT_EQ(OwnerOf(dialog), ui::Application::Instance().Handle());
   dialog.Click(ControlId::Button9);
   EXPECT_TRUE(dialog.closed());
+}
+
+TEST_F(HostTest, TheDialogsWindowsCarryTheProgramsIconLargeAndSmall) {
+  DialogUnderTest dialog;
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  const struct {
+    WPARAM which;
+    int metricX, metricY;
+  } sizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+  for (HWND window : {dialog.dialog().Handle(), ui::Application::Instance().Handle()}) {
+    for (const auto& size : sizes) {
+      // Shared icons of one resource and size are one handle.
+      HANDLE expected = LoadImageA(module, MAKEINTRESOURCEA(100), IMAGE_ICON, GetSystemMetrics(size.metricX),
+                                   GetSystemMetrics(size.metricY), LR_SHARED);
+      ASSERT_NE(expected, nullptr);
+      EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageA(window, WM_GETICON, size.which, 0)), expected)
+          << (window == dialog.dialog().Handle() ? "dialog" : "application window") << " icon " << size.which;
+    }
+  }
+  dialog.Click(ControlId::Button10);
+}
+
+// The shell opens the links only on a thread with an apartment-threaded COM.
+TEST_F(HostTest, TheDialogsThreadIsASingleThreadedApartmentWhileItLives) {
+  {
+    DialogUnderTest dialog;
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    dialog.Click(ControlId::Button10);
+  }
+  const HRESULT afterwards = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  EXPECT_EQ(afterwards, S_OK) << "the dialog leaves COM as it found it";
+  if (SUCCEEDED(afterwards)) CoUninitialize();
 }
 
 }  // namespace
