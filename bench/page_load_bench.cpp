@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -111,8 +112,8 @@ void LoadPageBench(benchmark::State& state, const Scenario& s) {
 }
 
 // The navigation as the page view makes it, up to its first transition frame one display frame in:
-// the page loaded, the transition started from the page on screen, the first frame drawn into a
-// window-sized buffer through the changed rectangles.
+// the page loaded into the frame the last transition left, the transition started from the page on
+// screen, the first frame drawn into a window-sized buffer through the changed rectangles.
 void NavigateBench(benchmark::State& state, const Scenario& s) {
   const RenderedPage shown = LoadPage(s.pagePath, s.windowWidth, s.windowHeight);
   Frame target(s.windowWidth, s.windowHeight);
@@ -122,8 +123,9 @@ void NavigateBench(benchmark::State& state, const Scenario& s) {
     player.emplace(1);
     player->ShowPage(Frame(shown.frame), {}, 0.0);
     player->DrawFrameAt(0.0, SinkOf(target));
+    Frame spare(shown.frame);
     state.ResumeTiming();
-    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight);
+    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight, {}, std::move(spare));
     player->ShowPage(std::move(page.frame), shown.exit, 1.0);
     benchmark::DoNotOptimize(player->DrawFrameAt(1.0 + 1.0 / 60, SinkOf(target)).size());
   }

@@ -15,6 +15,14 @@ struct Frame {
   Frame() = default;
   Frame(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
 
+  // Makes this a w x h frame of `fill` in the memory it holds, when that is large enough: memory
+  // touched before costs no page faults.
+  void Reshape(int w, int h, uint32_t fill) {
+    width = w;
+    height = h;
+    pixels.assign(size_t(w) * size_t(h), fill);
+  }
+
   uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
   const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
   uint32_t At(int x, int y) const { return Row(y)[x]; }

@@ -1,6 +1,7 @@
 #include "page_engine/page_loader.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "page_engine/page_file.h"
@@ -12,9 +13,12 @@
 namespace page_engine {
 
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
-                      std::string_view ownFilesFolder) {
+                      std::string_view ownFilesFolder, Frame recycled) {
   const auto pageBytes = ReadLocalFile(pagePath, kMaxPageFileBytes);
-  if (!pageBytes) return RenderedPage{RenderPage(PageLayout{}, {}, viewportWidth, viewportHeight), ExitTransition{}};
+  if (!pageBytes) {
+    return RenderedPage{RenderPage(PageLayout{}, {}, viewportWidth, viewportHeight, std::move(recycled)),
+                        ExitTransition{}};
+  }
   const ParsedPage page =
       ParsePage(std::string_view(reinterpret_cast<const char*>(pageBytes->data()), pageBytes->size()), ownFilesFolder);
 
@@ -27,7 +31,7 @@ RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewpo
     }
   }
   const PageLayout layout = LayOutPage(page, photoSize, viewportWidth, viewportHeight);
-  return RenderedPage{RenderPage(layout, photo, viewportWidth, viewportHeight), page.exit};
+  return RenderedPage{RenderPage(layout, photo, viewportWidth, viewportHeight, std::move(recycled)), page.exit};
 }
 
 }  // namespace page_engine

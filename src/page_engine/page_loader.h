@@ -23,10 +23,11 @@ struct RenderedPage {
 // in a viewport of the given size (the page's origin at the frame's top-left) and paints it.
 // A page file that cannot be read (or is too large) gives a page of the default colour with no
 // transition; a photo that is missing, unreadable or damaged gives the page without it. A viewport
-// of zero or negative size gives an empty frame. Throws only std::bad_alloc, when not even the
-// frame itself can be allocated. Safe to call from any thread. `ownFilesFolder`: the folder the
-// show writes its files to, where a photo in UNC or \\?\ form may lie (see LocalImagePath).
+// of zero or negative size gives an empty frame. The frame is drawn in the memory of `recycled`
+// where it has room. Throws only std::bad_alloc, when not even the frame itself can be allocated.
+// Safe to call from any thread. `ownFilesFolder`: the folder the show writes its files to, where
+// a photo in UNC or \\?\ form may lie (see LocalImagePath).
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
-                      std::string_view ownFilesFolder = {});
+                      std::string_view ownFilesFolder = {}, Frame recycled = {});
 
 }  // namespace page_engine

@@ -1,15 +1,18 @@
 #include "page_engine/page_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "page_engine/photo_decoder.h"
 
 namespace page_engine {
 
-Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, int viewportWidth, int viewportHeight) {
+Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, int viewportWidth, int viewportHeight,
+                 Frame recycled) {
   viewportWidth = std::max(viewportWidth, 0);
   viewportHeight = std::max(viewportHeight, 0);
-  Frame frame(viewportWidth, viewportHeight, layout.fillColour);
+  Frame frame = std::move(recycled);
+  frame.Reshape(viewportWidth, viewportHeight, layout.fillColour);
   if (!layout.photo || photoJpeg.empty()) return frame;
   const PhotoPlacement& photo = *layout.photo;
   if (photo.visibleLeft < 0 || photo.visibleTop < 0 || photo.visibleLeft + photo.visibleWidth > viewportWidth ||

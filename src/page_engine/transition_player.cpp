@@ -39,10 +39,11 @@ void TransitionPlayer::ShowPage(Frame page, const ExitTransition& leaving, doubl
     next.kind = ExitKind::None;
     next.pattern = -1;
     next.duration = 0;
+    spare_ = leaving_.Empty() ? std::move(page_) : std::move(leaving_);
     leaving_ = Frame();
     composed_ = Frame();
   } else {
-    leaving_ = std::move(page_);
+    leaving_ = std::move(page_);  // a transition cut short lets go of its first frame
     running_ = true;
   }
   // A target showing the page being left holds the transition's first frame (p = 0 is all of it).
@@ -63,11 +64,17 @@ void TransitionPlayer::ReplacePage(Frame page) {
 }
 
 void TransitionPlayer::EndTransition() {
+  FinishTransition();
+  spare_ = Frame();
+  drawn_ = Drawn::Unknown;
+}
+
+void TransitionPlayer::FinishTransition() {
   running_ = false;
+  if (!leaving_.Empty()) spare_ = std::move(leaving_);
   leaving_ = Frame();
   composed_ = Frame();
   composedProgress_ = -1;
-  drawn_ = Drawn::Unknown;
 }
 
 bool TransitionPlayer::Animating(double now) const {
@@ -81,7 +88,10 @@ double TransitionPlayer::ProgressAt(double now) const {
 
 const Frame& TransitionPlayer::FrameAt(double now) {
   // Ended: let go of the frames only the transition needed.
-  if (running_ && !Animating(now)) EndTransition();
+  if (running_ && !Animating(now)) {
+    FinishTransition();
+    drawn_ = Drawn::Unknown;
+  }
   if (!running_) return page_;
   const double progress = ProgressAt(now);
   if (progress != composedProgress_) {
@@ -131,7 +141,7 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     drawn_ = Drawn::Transition;
     drawnProgress_ = progress;
     if (ended) {
-      EndTransition();
+      FinishTransition();
       drawn_ = Drawn::Page;
     }
     return changes;

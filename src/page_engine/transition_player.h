@@ -3,6 +3,7 @@
 // transition of the page being left when a new one arrives. Time is passed in (seconds), so the
 // same frames come out for the same clock readings.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "page_engine/exit_transition.h"
@@ -33,9 +34,15 @@ class TransitionPlayer {
 
   // The page on screen drawn afresh (at a new size, say): shown at once, ending any transition.
   void ReplacePage(Frame page);
-  // Shows the page arriving at once and lets go of the frames the transition held; the page itself
-  // is neither copied nor redrawn, so it is the way out when memory runs short.
+  // Shows the page arriving at once and lets go of the frames the transition held, and of the
+  // spare frame; the page itself is neither copied nor redrawn, so it is the way out when memory
+  // runs short.
   void EndTransition();
+
+  // A frame the player no longer shows (the page a finished transition or a cut left), handed
+  // over for the next page to be drawn in its memory: memory already touched costs no page faults
+  // on the way to the next transition's first frame. Empty when there is none.
+  Frame TakeSpareFrame() { return std::exchange(spare_, Frame()); }
 
   bool Animating(double now) const;
 
@@ -61,12 +68,15 @@ class TransitionPlayer {
   enum class Drawn { Unknown, Transition, Page };
 
   Transition ChooseTransition(const ExitTransition& leaving, double now);
+  // The transition has run its course: the frame it started from becomes the spare.
+  void FinishTransition();
   double ProgressAt(double now) const;
 
   SeededStream random_;
   Frame page_;
   Frame leaving_;    // the frame the running transition starts from
   Frame composed_;   // the transition's latest frame
+  Frame spare_;      // no longer shown, kept for the next page
   Transition transition_;
   bool running_ = false;
   double composedProgress_ = -1;

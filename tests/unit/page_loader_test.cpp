@@ -88,6 +88,20 @@ TEST_F(PageLoader, FullScreenSlides) {
   }
 }
 
+// A frame handed in for its memory holds whatever its last page left; the page drawn in it is
+// the page drawn fresh.
+TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
+  const std::string path = WriteSlide(320, 240, 200, 100, page_test::RevealMeta(7));
+  const RenderedPage fresh = LoadPage(path, 320, 240);
+  for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{100, 50}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " recycled");
+    const RenderedPage page = LoadPage(path, 320, 240, {}, Frame(width, height, 0x00ABCDEF));
+    EXPECT_EQ(page.frame.width, 320);
+    EXPECT_EQ(page.frame.height, 240);
+    EXPECT_EQ(page.frame.pixels, fresh.frame.pixels);
+  }
+}
+
 TEST_F(PageLoader, PreviewInAWiderBrowser) {
   // A 152 x 112 preview window; its browser is 700 wide and reaches below the window.
   const RenderedPage page = LoadPage(WriteSlide(152, 112, 1024, 768, slideshow::ChooseTransitionMeta(23), true), 700, 132);

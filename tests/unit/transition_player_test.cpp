@@ -242,3 +242,34 @@ TEST(TransitionPlayerDrawing, DrawsAllWhereTheTargetMayHoldSomethingElse) {
 
 }  // namespace
 }  // namespace page_engine
+
+namespace page_engine {
+namespace {
+
+// The spare frame is the page no longer shown, never one still needed; the way out when memory
+// runs short lets go of it too.
+TEST(TransitionPlayer, HandsOverOnlyFramesItNoLongerShows) {
+  TransitionPlayer player = ShowingA();
+  player.ShowPage(Solid(kB), {}, 1.0);  // a cut
+  EXPECT_EQ(player.TakeSpareFrame().pixels, Solid(kA).pixels) << "the page cut away";
+  EXPECT_TRUE(player.TakeSpareFrame().Empty()) << "handed over once";
+
+  player.ShowPage(Solid(kC), Reveal(6), 2.0);
+  EXPECT_TRUE(player.TakeSpareFrame().Empty()) << "the transition still shows the page it leaves";
+  Frame target(kW, kH);
+  player.DrawFrameAt(3.0, SinkOf(target), true);
+  EXPECT_TRUE(player.TakeSpareFrame().Empty());
+  player.ShowPage(Solid(kA), Reveal(6), 4.0);  // the transition from B cut short
+  EXPECT_TRUE(player.TakeSpareFrame().Empty());
+  player.DrawFrameAt(7.0, SinkOf(target));  // the end
+  EXPECT_EQ(player.TakeSpareFrame().pixels, Solid(kC).pixels) << "the page a finished transition left";
+  EXPECT_EQ(target.pixels, Solid(kA).pixels);
+  EXPECT_EQ(player.Page().pixels, Solid(kA).pixels);
+
+  player.ShowPage(Solid(kB), {}, 8.0);
+  player.EndTransition();
+  EXPECT_TRUE(player.TakeSpareFrame().Empty());
+}
+
+}  // namespace
+}  // namespace page_engine

@@ -31,19 +31,37 @@ void BackBuffer::Resize(int width, int height) {
 
 void BackBuffer::Draw(const Frame& frame, int left, int top) {
   if (!pixels_) return;
-  GdiFlush();  // GDI may still be reading the bits for a blit
+  ClearOutside({left, top, left + frame.width, top + frame.height});
   const int x0 = std::clamp(left, 0, width_);
   const int x1 = std::clamp(left + frame.width, x0, width_);
+  const int y0 = std::clamp(top, 0, height_);
+  const int y1 = std::clamp(top + frame.height, y0, height_);
+  for (int y = y0; y < y1; ++y) {
+    std::memcpy(pixels_ + size_t(y) * size_t(width_) + x0, frame.Row(y - top) + (x0 - left), size_t(x1 - x0) * 4);
+  }
+}
+
+std::optional<PixelSink> BackBuffer::Area(int left, int top, int width, int height) {
+  if (!pixels_ || left < 0 || top < 0 || width < 0 || height < 0 || left + width > width_ || top + height > height_) {
+    return std::nullopt;
+  }
+  GdiFlush();  // GDI may still be reading the bits for a blit
+  return PixelSink{pixels_ + size_t(top) * size_t(width_) + size_t(left), width, height, size_t(width_)};
+}
+
+void BackBuffer::ClearOutside(const PixelRect& keep) {
+  if (!pixels_) return;
+  GdiFlush();
+  const int x0 = std::clamp(keep.left, 0, width_);
+  const int x1 = std::clamp(keep.right, x0, width_);
   for (int y = 0; y < height_; ++y) {
     uint32_t* row = pixels_ + size_t(y) * size_t(width_);
-    const int frameRow = y - top;
-    if (frameRow < 0 || frameRow >= frame.height || x1 == x0) {
+    if (y < keep.top || y >= keep.bottom || x1 == x0) {
       std::memset(row, 0, size_t(width_) * 4);
-      continue;
+    } else {
+      std::memset(row, 0, size_t(x0) * 4);
+      std::memset(row + x1, 0, size_t(width_ - x1) * 4);
     }
-    std::memset(row, 0, size_t(x0) * 4);
-    std::memcpy(row + x0, frame.Row(frameRow) + (x0 - left), size_t(x1 - x0) * 4);
-    std::memset(row + x1, 0, size_t(width_ - x1) * 4);
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The page view's back buffer: a 32-bit top-down DIB section the size of the control, which the
-// frames are copied into and WM_PAINT blits from.
+// frames are drawn into and WM_PAINT blits from.
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "page_engine/frame.h"
 #include "ui/win_handles.h"
@@ -20,6 +21,12 @@ class BackBuffer {
   // Copies `frame` with its top-left corner at (left, top), clipped to the buffer; the rest of the
   // buffer becomes black.
   void Draw(const Frame& frame, int left, int top);
+
+  // The width x height part at (left, top) to draw into, once GDI is done with the bits; nothing
+  // when the buffer holds no bitmap or the part does not lie within it.
+  std::optional<PixelSink> Area(int left, int top, int width, int height);
+  // Everything outside `keep` becomes black.
+  void ClearOutside(const PixelRect& keep);
 
   // Copies the buffer's part within `area` (client coordinates) to `target`.
   bool Blit(HDC target, const RECT& area) const;

@@ -1,11 +1,13 @@
 #include "page_engine/win/page_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "page_engine/page_loader.h"
+#include "page_engine/win/display_refresh.h"
 #include "page_engine/win/performance_clock.h"
 #include "ui/win_handles.h"
 
@@ -48,6 +50,10 @@ void PageView::OnMessage(ui::Message& message) {
     case WM_PAINT:
       OnPaint();
       return;
+    case kFrameShownMessage:
+      shownPosted_ = false;
+      if (!GetUpdateRect(Handle(), nullptr, FALSE)) ReportFrameShown();  // else the paint reports it
+      return;
     case WM_ERASEBKGND:
       message.result = 1;  // WM_PAINT covers every pixel
       return;
@@ -78,7 +84,7 @@ void PageView::Navigate(const std::string& path) {
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
-  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_);
+  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_, player_.TakeSpareFrame());
   // The transition starts with its first frame, after the page has been laid out.
   const double now = clock_();
   player_.ShowPage(std::move(page.frame), pageExit_, now);
@@ -88,7 +94,7 @@ void PageView::Navigate(const std::string& path) {
   layoutWidth_ = width;
   layoutHeight_ = height;
   PresentFrame(now);
-  UpdateFrameTimer(now);
+  UpdateFrameTimer(now, true);
 }
 
 void PageView::ShowFrame(Frame page, const TransitionPlayer::Transition& transition) {
@@ -103,7 +109,7 @@ void PageView::ShowFrame(Frame page, const TransitionPlayer::Transition& transit
   layoutHeight_ = ViewportHeight();
   const double now = clock_();
   PresentFrame(now);
-  UpdateFrameTimer(now);
+  UpdateFrameTimer(now, true);
 }
 
 void PageView::ReplaceFrame(Frame page) {
@@ -113,7 +119,7 @@ void PageView::ReplaceFrame(Frame page) {
   layoutHeight_ = ViewportHeight();
   const double now = clock_();
   PresentFrame(now);
-  UpdateFrameTimer(now);
+  UpdateFrameTimer(now, true);
 }
 
 bool PageView::Visible() const {
@@ -155,6 +161,7 @@ void PageView::OnSize() {
   RECT client{};
   GetClientRect(Handle(), &client);
   const double now = clock_();
+  if (client.right != buffer_.Width() || client.bottom != buffer_.Height()) bufferHoldsPage_ = false;
   try {
     buffer_.Resize(client.right, client.bottom);
   } catch (const std::exception&) {
@@ -181,10 +188,14 @@ void PageView::OnSize() {
     if (!laidOut) player_.EndTransition();
   }
   PresentFrame(now);
-  UpdateFrameTimer(now);
+  UpdateFrameTimer(now, true);
 }
 
 void PageView::OnFrameTimer() {
+  if (!pacer_.TakeFrame(PerformanceSeconds())) {
+    UpdateFrameTimer(clock_(), false);  // early: due a little later
+    return;
+  }
   const double now = clock_();
   try {
     PresentFrame(now);
@@ -194,41 +205,86 @@ void PageView::OnFrameTimer() {
     PresentFrame(now);
   }
   UpdateWindow(Handle());
-  UpdateFrameTimer(now);
+  UpdateFrameTimer(now, false);
 }
 
 void PageView::OnPaint() {
   const ui::PaintDC paint(Handle());
-  buffer_.Blit(paint.get(), paint.Area());
-  if (framePending_) {
-    framePending_ = false;
-    if (frameListener_) frameListener_(framePendingTime_);
-  }
+  buffer_.Blit(paint.get(), paint.Area());  // clipped to what was invalidated
+  ReportFrameShown();
 }
 
 void PageView::PresentFrame(double now) {
-  buffer_.Draw(player_.FrameAt(now), kPageInset, kPageInset);
-  framePending_ = true;
-  framePendingTime_ = now;
-  InvalidateRect(Handle(), nullptr, FALSE);
+  const Frame& page = player_.Page();
+  std::optional<PixelSink> area = buffer_.Area(kPageInset, kPageInset, page.width, page.height);
+  if (!area) {
+    // The page was laid out for a larger window (its file changed since) or there is no buffer:
+    // the frame drawn whole, cut off.
+    bufferHoldsPage_ = false;
+    if (buffer_.Width() > 0) buffer_.Draw(player_.FrameAt(now), kPageInset, kPageInset);
+    InvalidateRect(Handle(), nullptr, FALSE);
+    FrameShown(now, true);
+    return;
+  }
+  const bool redrawAll = !bufferHoldsPage_ || page.width != drawnWidth_ || page.height != drawnHeight_;
+  bufferHoldsPage_ = false;  // until the drawing below is complete
+  if (redrawAll) buffer_.ClearOutside({kPageInset, kPageInset, kPageInset + page.width, kPageInset + page.height});
+  const std::vector<PixelRect> changes = player_.DrawFrameAt(now, *area, redrawAll);
+  bufferHoldsPage_ = true;
+  drawnWidth_ = page.width;
+  drawnHeight_ = page.height;
+  if (redrawAll) {
+    InvalidateRect(Handle(), nullptr, FALSE);
+  } else {
+    for (const PixelRect& r : changes) {
+      const RECT rect{r.left + kPageInset, r.top + kPageInset, r.right + kPageInset, r.bottom + kPageInset};
+      InvalidateRect(Handle(), &rect, FALSE);
+    }
+  }
+  FrameShown(now, redrawAll || !changes.empty());
 }
 
-void PageView::UpdateFrameTimer(double now) {
+void PageView::FrameShown(double now, bool painting) {
+  shownAt_ = now;
+  if (painting || shownPosted_ || GetUpdateRect(Handle(), nullptr, FALSE)) return;  // a paint or a message reports it
+  shownPosted_ = PostMessageA(Handle(), kFrameShownMessage, 0, 0) != 0;
+}
+
+void PageView::ReportFrameShown() {
+  if (!shownAt_) return;
+  const double shown = *shownAt_;
+  shownAt_.reset();
+  if (frameListener_) frameListener_(shown);
+}
+
+void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   const bool wanted = Handle() && player_.Animating(now);
-  if (wanted && !frameTimerRunning_) {
-    if (!SetTimer(Handle(), kFrameTimer, kFrameIntervalMs, nullptr)) {
-      // Without frames the transition would hang at its first one: show the page at once.
-      player_.EndTransition();
-      PresentFrame(now);
-      return;
+  if (!wanted) {
+    if (frameTimerRunning_) {
+      KillTimer(Handle(), kFrameTimer);
+      frameTimerRunning_ = false;
+      timerResolution_.reset();
     }
-    frameTimerRunning_ = true;
-    timerResolution_.emplace();
-  } else if (!wanted && frameTimerRunning_) {
+    return;
+  }
+  if (!frameTimerRunning_) {
+    refreshHz_ = DisplayRefreshRate(Handle());
+    timerResolution_.emplace();  // so the timer keeps to the millisecond
+    restartPacing = true;
+  }
+  if (restartPacing) pacer_.Start(PerformanceSeconds(), refreshHz_);
+  // Whole milliseconds, rounded up: a frame never comes before its refresh.
+  const double due = std::ceil(pacer_.UntilNext(PerformanceSeconds()) * 1000);
+  if (!SetTimer(Handle(), kFrameTimer, UINT(std::max(1.0, due)), nullptr)) {
+    // Without frames the transition would hang where it is: show the page at once.
     KillTimer(Handle(), kFrameTimer);
     frameTimerRunning_ = false;
     timerResolution_.reset();
+    player_.EndTransition();
+    PresentFrame(now);
+    return;
   }
+  frameTimerRunning_ = true;
 }
 
 }  // namespace page_engine

@@ -5,8 +5,10 @@
 // Like a browser's view, the page's origin lies 2 pixels inside the control's top-left corner,
 // and the page is laid out for the control's size less a 2-pixel border on each side and less the
 // room of a vertical and a horizontal scroll bar. The control draws no scroll bars; the room is
-// black. A short timer drives frames only while a transition runs, timed by the performance
-// counter; when nothing moves, nothing is redrawn. Everything runs on the creating thread.
+// black. While a transition runs, a timer brings one frame for each refresh of the display (the
+// frame times from the performance counter), drawn straight into the back buffer where the
+// pattern changed it and presented only there; when nothing moves, nothing is redrawn.
+// Everything runs on the creating thread.
 #include <windows.h>
 
 #include <functional>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "page_engine/exit_transition.h"
+#include "page_engine/frame_pacer.h"
 #include "page_engine/transition_player.h"
 #include "page_engine/web_browser.h"
 #include "page_engine/win/back_buffer.h"
@@ -49,6 +52,9 @@ class PageView : public WebBrowser, private ui::Window {
   void ShowFrame(Frame page, const TransitionPlayer::Transition& transition);
   // The page on screen drawn afresh (for a new viewport, say): shown at once.
   void ReplaceFrame(Frame page);
+  // A frame no longer shown, for the next page given to ShowFrame to be drawn in its memory (see
+  // TransitionPlayer::TakeSpareFrame); empty when there is none.
+  Frame TakeSpareFrame() { return player_.TakeSpareFrame(); }
 
   TransitionPlayer::Transition LastTransition() const override { return player_.LastTransition(); }
 
@@ -72,21 +78,26 @@ class PageView : public WebBrowser, private ui::Window {
   // The back buffer as it stands: the whole control, the page at (2, 2).
   Frame BackBufferSnapshot() const { return buffer_.Snapshot(); }
 
-  // Called each time a new frame has been painted into the window, with the clock reading the
-  // frame was composed for.
+  // Called each time the window shows the frame of a new clock reading, with that reading: once
+  // it is painted, or at once when it equals the frame on screen.
   void SetFrameListener(std::function<void(double)> listener) { frameListener_ = std::move(listener); }
 
  private:
   static constexpr int kPageInset = 2;
   static constexpr UINT_PTR kFrameTimer = 1;
-  static constexpr UINT kFrameIntervalMs = 10;
+  static constexpr UINT kFrameShownMessage = WM_APP;  // a frame that needed no painting is shown
 
   void OnMessage(ui::Message& message) override;
   void OnSize();
   void OnFrameTimer();
   void OnPaint();
+  // Brings the back buffer to the frame at `now` and invalidates what changed.
   void PresentFrame(double now);
-  void UpdateFrameTimer(double now);
+  void FrameShown(double now, bool painting);
+  void ReportFrameShown();
+  // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
+  // frame was just shown outside the timer's beat.
+  void UpdateFrameTimer(double now, bool restartPacing);
 
   Clock clock_;
   TransitionPlayer player_;
@@ -98,8 +109,13 @@ class PageView : public WebBrowser, private ui::Window {
   int layoutWidth_ = 0;       // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
   bool frameTimerRunning_ = false;
-  bool framePending_ = false;  // a frame in the back buffer that the window has not shown yet
-  double framePendingTime_ = 0;
+  FramePacer pacer_;
+  int refreshHz_ = 0;          // of the display, read as the timer starts
+  bool bufferHoldsPage_ = false;  // the back buffer holds what the player drew last, and black around it
+  int drawnWidth_ = 0;         // the size of the page drawn there
+  int drawnHeight_ = 0;
+  std::optional<double> shownAt_;  // a frame shown that the listener has not heard of yet
+  bool shownPosted_ = false;
   std::optional<TimerResolution> timerResolution_;
   std::function<void(double)> frameListener_;
 };

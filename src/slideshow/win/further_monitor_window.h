@@ -35,6 +35,8 @@ class FurtherMonitorWindow : public ui::Window {
   void ShowPage(page_engine::Frame page, const page_engine::TransitionPlayer::Transition& transition);
   // The page on screen drawn afresh: shown at once.
   void ReplacePage(page_engine::Frame page);
+  // A frame no longer shown, to draw the next page in.
+  page_engine::Frame TakeSpareFrame() { return view_->TakeSpareFrame(); }
 
  private:
   void OnMessage(ui::Message& message) override;

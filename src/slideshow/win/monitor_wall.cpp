@@ -1,6 +1,7 @@
 #include "slideshow/win/monitor_wall.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "page_engine/page_layout.h"
 #include "page_engine/page_renderer.h"
@@ -44,13 +45,13 @@ void MonitorWall::Add(const MonitorArea& area) {
   screens_.push_back(std::move(screen));
 }
 
-page_engine::Frame MonitorWall::PhotoPage(int photo, int width, int height) const {
+page_engine::Frame MonitorWall::PhotoPage(int photo, int width, int height, page_engine::Frame recycled) const {
   const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + photo);
   const std::optional<page_engine::PhotoSize> size = page_engine::ProbeJpegSize(jpeg);
   if (!size) return BlackPage(width, height);
   const page_engine::PageLayout layout =
       page_engine::LayOutPage(FurtherMonitorPage(width, height, *size), size, width, height);
-  return page_engine::RenderPage(layout, jpeg, width, height);
+  return page_engine::RenderPage(layout, jpeg, width, height, std::move(recycled));
 }
 
 std::vector<int> MonitorWall::OnScreen() const {
@@ -66,7 +67,8 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
   for (size_t i = 0; i < screens_.size(); ++i) {
     Screen& screen = screens_[i];
     screen.photo = chosen[i];
-    screen.window->ShowPage(PhotoPage(screen.photo, screen.window->PageWidth(), screen.window->PageHeight()),
+    screen.window->ShowPage(PhotoPage(screen.photo, screen.window->PageWidth(), screen.window->PageHeight(),
+                                      screen.window->TakeSpareFrame()),
                             transition);
   }
 }

@@ -40,7 +40,8 @@ class MonitorWall {
     std::unique_ptr<FurtherMonitorWindow> window;
     int photo = -1;  // -1: black
   };
-  page_engine::Frame PhotoPage(int photo, int width, int height) const;
+  // Drawn in the memory of `recycled` where it has room.
+  page_engine::Frame PhotoPage(int photo, int width, int height, page_engine::Frame recycled = {}) const;
   std::vector<int> OnScreen() const;
   void Add(const MonitorArea& area);
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "host_window.h"
+#include "page_engine/compositor.h"
 #include "page_engine/win/page_view.h"
 #include "test_pages.h"
 #include "ui/application.h"
+#include "ui/win_handles.h"
 
 namespace page_engine_test {
 namespace {
@@ -234,6 +237,81 @@ TEST_F(PageViewTest, MidTransitionFrameIsTheOldAndNewPageWhereThePatternSays) {
     EXPECT_EQ(wrong, 0);
     if (!c.showsNew && c.transition != -2) {
       EXPECT_NEAR(double(fromNew) / differing, 0.5, 0.02);
+    }
+    now_ += 10;
+  }
+}
+
+// Each frame reaches the window only where its pattern changed it since the frame before, and
+// what the window shows then is the frame composed whole. The window is painted over with a
+// colour neither page has before each step, so whatever the view did not repaint still shows it.
+TEST_F(PageViewTest, FramesOnScreenAreTheWholeCompositionPaintedOnlyWhereTheyChanged) {
+  constexpr uint32_t kMarker = 0x123456;
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  const int w = view_->ViewportWidth(), h = view_->ViewportHeight();
+  const double steps[] = {0.3, 0.34, 0.7};
+  for (int transition : {6, 1, 3, 10, 12, -2}) {  // wipe right, box out, circle out, checkerboard, dissolve, fade
+    SCOPED_TRACE("transition " + std::to_string(transition));
+    ShowStill(landscape_, transition == -2 ? BlendMeta() : RevealMeta(transition));
+    const Frame oldPage = PageArea(view_->BackBufferSnapshot(), w, h);
+    view_->Navigate(SlidePage("next.htm", RevealMeta(-1), portrait_));
+    const page_engine::TransitionPlayer::Transition played = view_->LastTransition();
+    struct Shown {
+      double before, after;
+      Frame screen;
+    };
+    std::vector<Shown> shown;
+    double before = 0;
+    for (double step : steps) {
+      const double t = played.start + step * played.duration;
+      const double p = (t - played.start) / played.duration;  // as the player reckons it, to the last bit
+      {
+        const ui::WindowDC dc(view_->Handle());
+        const ui::UniqueBrush marker(CreateSolidBrush(RGB(kMarker >> 16, (kMarker >> 8) & 0xFF, kMarker & 0xFF)));
+        const RECT all{0, 0, view_->Width(), view_->Height()};
+        FillRect(dc.get(), &all, marker.get());
+      }
+      GdiFlush();
+      PumpFor(30);
+      ASSERT_EQ(CaptureScreen(kW / 2, kH / 2, 1, 1).pixels[0], kMarker) << "the marker did not reach the screen";
+      AdvanceTo(t);
+      PumpFor(30);
+      shown.push_back({before, p, CaptureScreen(0, 0, kW, kH)});
+      before = p;
+    }
+    AdvanceTo(played.start + played.duration);
+    const Frame newPage = PageArea(view_->BackBufferSnapshot(), w, h);
+
+    for (const Shown& step : shown) {
+      SCOPED_TRACE("p = " + std::to_string(step.after));
+      Frame expected;
+      std::vector<page_engine::PixelRect> changed;
+      if (transition == -2) {
+        page_engine::ComposeBlend(oldPage, newPage, step.after, expected);
+        changed = page_engine::BlendChanges(w, h, step.before, step.after);
+      } else {
+        page_engine::ComposeReveal(played.pattern, oldPage, newPage, step.after, played.seed, expected);
+        changed = page_engine::RevealChanges(played.pattern, w, h, step.before, step.after, played.seed);
+      }
+      auto inChanges = [&](int x, int y) {
+        return std::any_of(changed.begin(), changed.end(), [&](const page_engine::PixelRect& r) {
+          return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        });
+      };
+      int wrong = 0, repaintedOutside = 0, untouched = 0;
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const uint32_t pixel = step.screen.At(x, y);
+          if (inChanges(x, y)) {
+            wrong += pixel != expected.At(x, y);
+          } else {
+            repaintedOutside += pixel != kMarker;
+            ++untouched;
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "pixels repainted unlike the whole-frame composition";
+      EXPECT_EQ(repaintedOutside, 0) << "of " << untouched << " pixels the pattern did not change";
     }
     now_ += 10;
   }

@@ -21,6 +21,7 @@
 
 #include "host_window.h"
 #include "page_engine/photo_decoder.h"
+#include "page_engine/win/display_refresh.h"
 #include "page_engine/win/performance_clock.h"
 #include "page_engine/win/page_view.h"
 #include "test_pages.h"
@@ -170,7 +171,9 @@ int Run(const Options& options) {
     const size_t over25 = size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 0.025; }));
     std::string report = layout + "frames=" + std::to_string(framesDuring) + "\n" +
                          "seconds=" + std::to_string(end - start) + "\n" +
-                         "fps=" + std::to_string(framesDuring / (end - start)) + "\n" +
+                         // frames a second as the intervals between the frames painted
+                         "fps=" + std::to_string(framesDuring > 1 ? (framesDuring - 1) / (end - frameTimes[0]) : 0) +
+                         "\n" + "refresh_hz=" + std::to_string(page_engine::DisplayRefreshRate(view.Handle())) + "\n" +
                          "first_frame_ms=" + std::to_string(frameTimes.empty() ? 0 : (frameTimes[0] - start) * 1000) +
                          "\n" + "cpu_percent=" + std::to_string(100 * cpuDuring / std::max(end - start, 1e-9)) + "\n" +
                          "longest_ms=" + std::to_string(longest * 1000) + "\n" +

@@ -1,0 +1,34 @@
+#include "page_engine/frame_pacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace page_engine {
+
+namespace {
+
+// How early a tick may come and still take its slot: timers fire to the millisecond at best.
+double Earliness(double period) { return std::min(0.002, period / 4); }
+
+}  // namespace
+
+void FramePacer::Start(double start, int refreshHz) {
+  start_ = start;
+  period_ = 1.0 / (refreshHz > 1 ? refreshHz : kDefaultRefreshHz);
+  nextSlot_ = 1;
+}
+
+bool FramePacer::TakeFrame(double now) {
+  const double next = start_ + double(nextSlot_) * period_;
+  if (now < next - Earliness(period_)) return false;
+  // The slot `now` falls in is taken; the next frame is due at the slot after it.
+  const long long current = (long long)std::floor((now - start_) / period_);
+  nextSlot_ = std::max(nextSlot_, current) + 1;
+  return true;
+}
+
+double FramePacer::UntilNext(double now) const {
+  return std::max(0.0, start_ + double(nextSlot_) * period_ - now);
+}
+
+}  // namespace page_engine

@@ -1,0 +1,31 @@
+#pragma once
+// When the frames of a transition are due: one for each refresh of the display, on a grid of
+// refresh periods from the frame the transition started with. A tick that comes late takes the
+// slot it falls in and the next frame keeps to the grid, so frames neither drift nor bunch up, and
+// no refresh period ever gets two of them. Times are seconds of a monotonic clock.
+namespace page_engine {
+
+class FramePacer {
+ public:
+  // A refresh rate the display does not tell (0 or 1 Hz, as the system says then) counts as this.
+  static constexpr int kDefaultRefreshHz = 60;
+
+  // The frame at `start` has been shown; the next is due one period later.
+  void Start(double start, int refreshHz);
+
+  // Whether a frame is due at `now`; if it is, its slot is taken. A tick a little early (timer
+  // granularity) still counts for the slot it was meant for.
+  bool TakeFrame(double now);
+
+  // Seconds from `now` until the next frame is due; 0 when it is due already.
+  double UntilNext(double now) const;
+
+  double Period() const { return period_; }
+
+ private:
+  double start_ = 0;
+  double period_ = 1.0 / kDefaultRefreshHz;
+  long long nextSlot_ = 1;  // the next frame is due at start_ + nextSlot_ * period_
+};
+
+}  // namespace page_engine

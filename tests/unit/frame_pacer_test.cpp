@@ -1,0 +1,65 @@
+// The frame pacer: frames on the grid of refresh periods, early and late ticks, never two frames
+// in one period.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "page_engine/frame_pacer.h"
+
+namespace page_engine {
+namespace {
+
+constexpr double kMs = 0.001;
+
+struct TickCase {
+  const char* name;
+  int refreshHz;
+  std::vector<double> ticksMs;  // after the start, in order
+  std::vector<bool> frames;     // whether each tick draws a frame
+};
+
+TEST(FramePacer, TicksDrawOnlyWhenTheirSlotIsDue) {
+  const TickCase cases[] = {
+      {"on time", 60, {17, 34, 50}, {true, true, true}},
+      {"early by more than the timer's granularity", 60, {10, 17}, {false, true}},
+      {"a little early takes its slot, once", 60, {16, 17, 33}, {true, false, true}},
+      {"late: the slot it falls in, then back on the grid", 60, {40, 45, 50}, {true, false, true}},
+      {"a long stall gives one frame, not a burst", 60, {1000, 1001, 1010, 1017}, {true, false, false, true}},
+      {"unknown rate (0 Hz) is 60 Hz", 0, {10, 17}, {false, true}},
+      {"unknown rate (1 Hz) is 60 Hz", 1, {10, 17}, {false, true}},
+      {"144 Hz", 144, {5, 7, 14}, {false, true, true}},
+  };
+  for (const TickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePacer pacer;
+    pacer.Start(100.0, c.refreshHz);
+    std::vector<bool> frames;
+    for (double ms : c.ticksMs) frames.push_back(pacer.TakeFrame(100.0 + ms * kMs));
+    EXPECT_EQ(frames, c.frames);
+  }
+}
+
+TEST(FramePacer, TheNextFrameIsDueOnTheGrid) {
+  FramePacer pacer;
+  pacer.Start(10.0, 50);
+  EXPECT_NEAR(pacer.UntilNext(10.0), 0.020, 1e-9);
+  ASSERT_TRUE(pacer.TakeFrame(10.025));  // late, in the slot from 20 ms
+  EXPECT_NEAR(pacer.UntilNext(10.025), 0.015, 1e-9);
+  EXPECT_EQ(pacer.UntilNext(10.05), 0.0);
+}
+
+// However fast a timer ticks, the frames keep to the display's rate.
+TEST(FramePacer, AFastTimerGetsNoMoreFramesThanTheDisplayShows) {
+  for (int hz : {50, 60, 75, 144}) {
+    SCOPED_TRACE(std::to_string(hz) + " Hz");
+    FramePacer pacer;
+    pacer.Start(0.0, hz);
+    int frames = 0;
+    for (int tick = 1; tick <= 3000; ++tick) frames += pacer.TakeFrame(tick * 0.001 + 0.0003);
+    EXPECT_EQ(frames, 3 * hz);
+  }
+}
+
+}  // namespace
+}  // namespace page_engine
