@@ -91,7 +91,7 @@ TEST_F(PageLoader, FullScreenSlides) {
 // A frame handed in for its memory holds whatever its last page left; the page drawn in it is
 // the page drawn fresh.
 TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
-  const std::string path = WriteSlide(320, 240, 200, 100, page_test::RevealMeta(7));
+  const std::string path = WriteSlide(320, 240, 200, 100, slideshow::ChooseTransitionMeta(7));
   const RenderedPage fresh = LoadPage(path, 320, 240);
   for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{100, 50}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " recycled");

@@ -252,9 +252,9 @@ TEST_F(PageViewTest, FramesOnScreenAreTheWholeCompositionPaintedOnlyWhereTheyCha
   const double steps[] = {0.3, 0.34, 0.7};
   for (int transition : {6, 1, 3, 10, 12, -2}) {  // wipe right, box out, circle out, checkerboard, dissolve, fade
     SCOPED_TRACE("transition " + std::to_string(transition));
-    ShowStill(landscape_, transition == -2 ? BlendMeta() : RevealMeta(transition));
+    ShowStill(landscape_, ExitMeta(transition == -2 ? kFade : transition));
     const Frame oldPage = PageArea(view_->BackBufferSnapshot(), w, h);
-    view_->Navigate(SlidePage("next.htm", RevealMeta(-1), portrait_));
+    view_->Navigate(SlidePage("next.htm", ExitMeta(-1), portrait_));
     const page_engine::TransitionPlayer::Transition played = view_->LastTransition();
     struct Shown {
       double before, after;
