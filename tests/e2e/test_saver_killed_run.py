@@ -22,8 +22,10 @@ class KilledRun(CleanEndTestCase):
         self.assertEqual(sorted(ntpath.basename(record_fields(record)[k]).lower() for k in ("HtmlFile", "JpgFile")),
                          sorted(files), "the record names the run's two files")
         self.kill(process)
-        # What the killed run leaves: the Part's changes, its files and its record.
+        # What the killed run leaves: the settings it changed, its files, its record and the system's
+        # running flag.
         self.assert_settings_changed_for_the_run()
+        self.assertTrue(h.saver_running_flag(), "the killed saver's running flag")
         for path in files.values():
             self.assertTrue(os.path.exists(path))
         return files
@@ -35,6 +37,7 @@ class KilledRun(CleanEndTestCase):
         dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
         # Repaired before the dialog showed.
         self.assert_state_is(before, "while the dialog is open")
+        self.assertFalse(h.saver_running_flag(), "the running flag after the repair")
         cs.click_control(dialog, "Button10")
         self.assertEqual(dialog_process.wait(), 0)
         self.assert_state_is(before, "after the dialog")

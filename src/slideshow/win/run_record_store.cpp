@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "saver_host/win/host_services.h"
 #include "settings/settings_key.h"
 #include "slideshow/win/emergency_restore.h"
 #include "slideshow/win/environment_guard.h"
@@ -47,6 +48,8 @@ void UndoRecordedChanges(const RunRecord& record) {
 void RepairAbandonedRuns() {
   ui::Registry registry;
   if (!OpenExistingSettingsKey(registry)) return;
+  bool repaired = false;
+  bool anotherAlive = false;
   for (const std::string& name : registry.ValueNames()) {
     bool isString = false;
     std::string data;
@@ -61,7 +64,9 @@ void RepairAbandonedRuns() {
     const RecordDecision decision = DecideOnValue(name, isString, data, RunIsAlive);
     switch (decision.action) {
       case RecordAction::NotARecord:
+        break;
       case RecordAction::LeaveAlone:
+        anotherAlive = true;
         break;
       case RecordAction::Repair:
         try {
@@ -71,12 +76,16 @@ void RepairAbandonedRuns() {
           break;
         }
         registry.DeleteValue(name);
+        repaired = true;
         break;
       case RecordAction::Remove:
         registry.DeleteValue(name);
         break;
     }
   }
+  // The system's running flag outlives a killed saver (it would keep system keys off); with no run
+  // of ours alive, no saver of ours runs.
+  if (repaired && !anotherAlive) saver_host::SetSaverRunning(false);
 }
 
 RunRecordKeeper::RunRecordKeeper() : identity_(MakeRunIdentity(GetCurrentProcessId(), ProcessStartTime())) {
