@@ -66,8 +66,12 @@ class Workspace {
  public:
   Scenario Make(const std::string& name, int photoWidth, int photoHeight, bool progressive, int windowWidth,
                 int windowHeight) {
-    Scenario s{folder_.Path(name + ".htm"), EncodePhotoLike(photoWidth, photoHeight, progressive),
-               windowWidth, windowHeight, photoWidth, photoHeight};
+    Scenario s{folder_.Path(name + ".htm"),
+               EncodePhotoLike(photoWidth, photoHeight, progressive),
+               windowWidth,
+               windowHeight,
+               photoWidth,
+               photoHeight};
     const std::string photoPath = folder_.Path(name + ".jpg");
     test_support::WriteFile(photoPath, s.photo);
     test_support::WriteFile(s.pagePath, slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(7), windowWidth,
@@ -215,15 +219,29 @@ void Register() {
     const Scenario& s = sc.scenario();
     const std::string name = sc.name;
     benchmark::RegisterBenchmark(("Navigate/" + name).c_str(), NavigateBench, s)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("LoadPage/" + name).c_str(), LoadPageBench, s)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("DecodeToDrawnSize/" + name).c_str(), DecodeToDrawnSizeBench, s)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark(("DecodeAtDctScale/" + name).c_str(), DecodeAtDctScaleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("Resample/" + name).c_str(), ResampleBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("FillFrame/" + name).c_str(), FillFrameBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("PlainLibjpegDecode/" + name).c_str(), PlainLibjpegDecodeBench, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("DecodeAtDctScale/" + name).c_str(), DecodeAtDctScaleBench, s)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("Resample/" + name).c_str(), ResampleBench, s)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("FillFrame/" + name).c_str(), FillFrameBench, s)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("PlainLibjpegDecode/" + name).c_str(), PlainLibjpegDecodeBench, s)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
 }
 

@@ -1,7 +1,7 @@
 #include "app/program.h"
 
-#include "product.h"
 #include "config/run_config.h"
+#include "product.h"
 #include "saver_host/host_services.h"
 #include "saver_host/run_path.h"
 #include "saver_host/win/command_line_win.h"

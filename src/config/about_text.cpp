@@ -7,8 +7,8 @@ namespace config {
 
 const AboutValues& ProductAbout() {
   static const AboutValues values{
-      product::kTitle, product::kVersion, kProductRelease, "Freeware", kProductPhotographer,
-      product::kMaker, kProductCopyright,
+      product::kTitle,      product::kVersion, kProductRelease,   "Freeware",
+      kProductPhotographer, product::kMaker,   kProductCopyright,
   };
   return values;
 }
@@ -24,9 +24,8 @@ std::string SpacedHeading(std::string_view heading) {
 
 std::vector<std::string> AboutLines(const AboutValues& values) {
   const std::pair<const char*, const std::string*> entries[] = {
-      {"Name", &values.name},          {"Version", &values.version},
-      {"Release", &values.release},    {"Type", &values.type},
-      {"Fotos", &values.photographer}, {"Coding, Design", &values.author},
+      {"Name", &values.name},           {"Version", &values.version},    {"Release", &values.release},
+      {"Type", &values.type},           {"Fotos", &values.photographer}, {"Coding, Design", &values.author},
       {"Copyright", &values.copyright},
   };
   std::vector<std::string> lines;

@@ -8,11 +8,10 @@ namespace {
 
 // In the order of the numbers, starting at kFirstControlNumber.
 constexpr std::array<const char*, kControlCount> kNames = {
-    "PageControl1", "t1",          "t2",          "t3",        "t4",         "GroupBox4", "comboEffekt",
-    "GroupBox10",   "Image1",      "Image2",      "Image3",    "Image4",     "Image5",    "Image6",
-    "Image7",       "Image8",      "Image9",      "AboutShape4", "Memo1",    "Image10",   "StaticText1",
-    "StaticText5",  "Button1",     "Image14",     "Image13",   "Image12",    "Image11",   "Panel1",
-    "Button9",      "Button10",
+    "PageControl1", "t1",          "t2",      "t3",      "t4",          "GroupBox4",   "comboEffekt", "GroupBox10",
+    "Image1",       "Image2",      "Image3",  "Image4",  "Image5",      "Image6",      "Image7",      "Image8",
+    "Image9",       "AboutShape4", "Memo1",   "Image10", "StaticText1", "StaticText5", "Button1",     "Image14",
+    "Image13",      "Image12",     "Image11", "Panel1",  "Button9",     "Button10",
 };
 
 }  // namespace

@@ -100,8 +100,8 @@ void TConfig::CreateParams(ui::CreateParams& params) {
 SIZE TConfig::FrameSize(int dpi) const {
   const auto style = static_cast<DWORD>(Handle() ? GetWindowLongPtrA(Handle(), GWL_STYLE) : kDialogStyle);
   const auto exStyle = static_cast<DWORD>(Handle() ? GetWindowLongPtrA(Handle(), GWL_EXSTYLE) : kDialogExStyle);
-  return ui::FrameSizeForClient(ui::ScaleForDpi(kClientWidth, dpi), ui::ScaleForDpi(kClientHeight, dpi), style,
-                                exStyle, dpi);
+  return ui::FrameSizeForClient(ui::ScaleForDpi(kClientWidth, dpi), ui::ScaleForDpi(kClientHeight, dpi), style, exStyle,
+                                dpi);
 }
 
 void TConfig::ApplyDpi(int dpi, const RECT* suggested) {
@@ -277,8 +277,8 @@ bool TConfig::HandleActivate(ui::Message& message) {
     return false;
   }
   // Back to the control that had the focus, or to the page tabs, first in the tab order.
-  HWND focus = focusOnDeactivate_ && IsWindowVisible(focusOnDeactivate_) ? focusOnDeactivate_
-                                                                         : Control(ControlId::PageControl1);
+  HWND focus =
+      focusOnDeactivate_ && IsWindowVisible(focusOnDeactivate_) ? focusOnDeactivate_ : Control(ControlId::PageControl1);
   SetFocus(focus);
   message.result = 0;
   return true;

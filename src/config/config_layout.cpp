@@ -305,8 +305,8 @@ void ConfigLayout::LoadPicture(ControlId id, int resource, bool isJpeg, bool aut
     const std::span<const uint8_t> jpeg = ui::ResourceBytes(resource);
     picture = dpi_ == ui::kDefaultDpi ? DecodeJpegToBitmap(jpeg) : ScaledJpegPicture(jpeg, dpi_);
   } else {
-    picture = ui::UniqueBitmap(static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0, 0)));
+    picture = ui::UniqueBitmap(
+        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0, 0)));
     if (!picture) throw ui::UiError("Resource " + std::to_string(resource) + " not found");
     if (dpi_ != ui::kDefaultDpi) picture = ScaledBitmapPicture(picture.get(), dpi_);
   }

@@ -19,9 +19,9 @@ double ClampProgress(double p) {
 }
 
 void CheckInputs(const Frame& from, const Frame& to) {
-  if (from.width != to.width || from.height != to.height) throw std::invalid_argument("transition frames differ in size");
-  if (from.pixels.size() != size_t(from.width) * size_t(from.height) ||
-      to.pixels.size() != from.pixels.size()) {
+  if (from.width != to.width || from.height != to.height)
+    throw std::invalid_argument("transition frames differ in size");
+  if (from.pixels.size() != size_t(from.width) * size_t(from.height) || to.pixels.size() != from.pixels.size()) {
     throw std::invalid_argument("transition frame holds the wrong number of pixels");
   }
 }

@@ -27,8 +27,6 @@ bool FramePacer::TakeFrame(double now) {
   return true;
 }
 
-double FramePacer::UntilNext(double now) const {
-  return std::max(0.0, start_ + double(nextSlot_) * period_ - now);
-}
+double FramePacer::UntilNext(double now) const { return std::max(0.0, start_ + double(nextSlot_) * period_ - now); }
 
 }  // namespace page_engine

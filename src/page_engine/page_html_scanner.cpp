@@ -8,8 +8,8 @@ namespace page_engine {
 namespace {
 
 // Elements whose content the browser reads as text up to their end tag.
-constexpr std::array<std::string_view, 9> kRawTextElements = {
-    "script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"};
+constexpr std::array<std::string_view, 9> kRawTextElements = {"script", "style",   "textarea", "title",   "xmp",
+                                                              "iframe", "noembed", "noframes", "noscript"};
 
 }  // namespace
 

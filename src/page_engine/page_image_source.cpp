@@ -43,7 +43,8 @@ bool IsDeviceName(std::string_view component) {
   const size_t dot = component.find('.');
   std::string_view stem = component.substr(0, dot);
   while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.remove_suffix(1);
-  static constexpr std::array<std::string_view, 8> kFixed = {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$", "config$"};
+  static constexpr std::array<std::string_view, 8> kFixed = {"con",    "prn",     "aux",    "nul",
+                                                             "conin$", "conout$", "clock$", "config$"};
   for (std::string_view name : kFixed) {
     if (EqualsIgnoreCase(stem, name)) return true;
   }
@@ -55,7 +56,7 @@ bool IsDeviceName(std::string_view component) {
   // Windows also takes the superscript digits one to three (U+00B9, U+00B2, U+00B3) as device
   // numbers. Refused as the byte of the Western ANSI code page and in UTF-8 alike: in another code
   // page the byte may be a letter, but no name the show writes ends like that.
-  static constexpr std::array<std::string_view, 6> kSuperscripts = {"\xB9", "\xB2", "\xB3",
+  static constexpr std::array<std::string_view, 6> kSuperscripts = {"\xB9",     "\xB2",     "\xB3",
                                                                     "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
   for (std::string_view superscript : kSuperscripts) {
     if (number == superscript) return true;

@@ -17,8 +17,8 @@ namespace page_engine {
 // no step that leads out of it.
 // Refused (nullopt): every other URL scheme, relative paths, every other UNC or \\?\ path, device
 // paths ("\\.\..."), file: URLs with a host, Windows device names as a path component (CON, NUL,
-// COM1.jpg, LPT with a superscript digit ...), control characters (NUL among them), blanks at either end of a decoded URL
-// path, and paths over 32767 characters.
+// COM1.jpg, LPT with a superscript digit ...), control characters (NUL among them), blanks at either end of a decoded
+// URL path, and paths over 32767 characters.
 std::optional<std::string> LocalImagePath(std::string_view src, std::string_view ownFilesFolder = {});
 
 }  // namespace page_engine

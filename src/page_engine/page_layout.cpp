@@ -13,7 +13,8 @@ int64_t ScaledSide(int64_t side, int64_t ownSide, int64_t otherOwnSide) {
 
 }  // namespace
 
-PageLayout LayOutPage(const ParsedPage& page, std::optional<PhotoSize> photoSize, int viewportWidth, int viewportHeight) {
+PageLayout LayOutPage(const ParsedPage& page, std::optional<PhotoSize> photoSize, int viewportWidth,
+                      int viewportHeight) {
   PageLayout layout;
   layout.fillColour = page.backgroundColour;
   if (!page.image || !photoSize || photoSize->width <= 0 || photoSize->height <= 0) return layout;

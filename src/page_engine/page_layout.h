@@ -37,6 +37,7 @@ struct PageLayout {
 
 // `photoSize` is the photograph's own pixel size (from its header), nullopt when the page names
 // no readable photo.
-PageLayout LayOutPage(const ParsedPage& page, std::optional<PhotoSize> photoSize, int viewportWidth, int viewportHeight);
+PageLayout LayOutPage(const ParsedPage& page, std::optional<PhotoSize> photoSize, int viewportWidth,
+                      int viewportHeight);
 
 }  // namespace page_engine

@@ -108,10 +108,22 @@ std::optional<uint32_t> ParseHtmlColour(std::string_view value) {
     uint32_t colour;
   };
   static constexpr std::array<Named, 16> kNames = {{
-      {"black", 0x000000}, {"silver", 0xC0C0C0}, {"gray", 0x808080}, {"white", 0xFFFFFF},
-      {"maroon", 0x800000}, {"red", 0xFF0000}, {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
-      {"green", 0x008000}, {"lime", 0x00FF00}, {"olive", 0x808000}, {"yellow", 0xFFFF00},
-      {"navy", 0x000080}, {"blue", 0x0000FF}, {"teal", 0x008080}, {"aqua", 0x00FFFF},
+      {"black", 0x000000},
+      {"silver", 0xC0C0C0},
+      {"gray", 0x808080},
+      {"white", 0xFFFFFF},
+      {"maroon", 0x800000},
+      {"red", 0xFF0000},
+      {"purple", 0x800080},
+      {"fuchsia", 0xFF00FF},
+      {"green", 0x008000},
+      {"lime", 0x00FF00},
+      {"olive", 0x808000},
+      {"yellow", 0xFFFF00},
+      {"navy", 0x000080},
+      {"blue", 0x0000FF},
+      {"teal", 0x008080},
+      {"aqua", 0x00FFFF},
   }};
   for (const Named& named : kNames) {
     if (EqualsIgnoreCase(value, named.name)) return named.colour;
@@ -174,7 +186,8 @@ ParsedPage ParsePage(std::string_view html, std::string_view ownFilesFolder) {
       if (const auto content = attribute("content")) page.exit = ParseExitTransition(*content);
     } else if (EqualsIgnoreCase(tag.name, "body") && !sawBody) {
       sawBody = true;
-      if (const auto colour = attribute("bgcolor")) page.backgroundColour = ParseHtmlColour(*colour).value_or(kDefaultPageColour);
+      if (const auto colour = attribute("bgcolor"))
+        page.backgroundColour = ParseHtmlColour(*colour).value_or(kDefaultPageColour);
     } else if (EqualsIgnoreCase(tag.name, "table") && !sawTable) {
       sawTable = true;
       page.tableWidth = length("width");

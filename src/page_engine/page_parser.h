@@ -20,13 +20,13 @@ constexpr uint32_t kDefaultPageColour = Rgb(255, 255, 255);
 constexpr int kMaxPageLength = 1 << 20;
 
 struct PageImage {
-  std::string path;          // a local file, checked by LocalImagePath
-  bool fillHeight = false;   // height="100%"
-  bool fillWidth = false;    // width="100%"
+  std::string path;         // a local file, checked by LocalImagePath
+  bool fillHeight = false;  // height="100%"
+  bool fillWidth = false;   // width="100%"
 };
 
 struct ParsedPage {
-  ExitTransition exit;       // ExitKind::None when the page names none or a broken one
+  ExitTransition exit;  // ExitKind::None when the page names none or a broken one
   uint32_t backgroundColour = kDefaultPageColour;
   std::optional<int> tableWidth, tableHeight;  // pixels, > 0
   std::optional<int> cellWidth, cellHeight;    // pixels, > 0

@@ -64,7 +64,8 @@ std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, cons
   if (source.width <= 0 || source.height <= 0) return std::nullopt;
   auto decodedAt = [&](int numerator) {
     // libjpeg rounds scaled sizes up.
-    return PhotoSize{int((int64_t(source.width) * numerator + 7) / 8), int((int64_t(source.height) * numerator + 7) / 8)};
+    return PhotoSize{int((int64_t(source.width) * numerator + 7) / 8),
+                     int((int64_t(source.height) * numerator + 7) / 8)};
   };
   static constexpr int kFastNumerators[] = {1, 2, 4, 8};
   size_t choice = std::size(kFastNumerators) - 1;
@@ -77,7 +78,8 @@ std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, cons
   }
   for (;; --choice) {
     const PhotoSize size = decodedAt(kFastNumerators[choice]);
-    if (uint64_t(size.width) * uint64_t(size.height) <= limits.maxPixels) return DctScale{kFastNumerators[choice], size};
+    if (uint64_t(size.width) * uint64_t(size.height) <= limits.maxPixels)
+      return DctScale{kFastNumerators[choice], size};
     if (choice == 0) return std::nullopt;
   }
 }
@@ -120,7 +122,8 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
   info.scale_denom = 8;
   if (!d.CalculateOutputSize()) return false;
   const PhotoSize decoded{int(info.output_width), int(info.output_height)};
-  if (info.output_components != 4 || uint64_t(decoded.width) * uint64_t(decoded.height) > limits.maxPixels) return false;
+  if (info.output_components != 4 || uint64_t(decoded.width) * uint64_t(decoded.height) > limits.maxPixels)
+    return false;
   info.mem->max_memory_to_use = limits.maxDecoderMemory;
 
   if (!d.Start()) return false;

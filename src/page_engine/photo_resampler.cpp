@@ -84,7 +84,8 @@ AxisTaps BuildTaps(int sourceLength, int64_t targetLength, int64_t regionStart, 
 
 class MemoryRowSource : public PhotoRowSource {
  public:
-  MemoryRowSource(const uint32_t* pixels, PhotoSize size, size_t stride) : pixels_(pixels), size_(size), stride_(stride) {}
+  MemoryRowSource(const uint32_t* pixels, PhotoSize size, size_t stride)
+      : pixels_(pixels), size_(size), stride_(stride) {}
   bool NextRow(uint32_t* row) override {
     if (next_ >= size_.height) return false;
     std::memcpy(row, pixels_ + size_t(next_++) * stride_, size_t(size_.width) * sizeof(uint32_t));

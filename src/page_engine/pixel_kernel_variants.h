@@ -17,8 +17,7 @@ extern const PixelKernels kScalarPixelKernels;
 
 // The scalar loops the vector ones finish their remainders with.
 void BlendPixelsScalar(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight);
-void SelectPixelsScalar(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out,
-                        int width);
+void SelectPixelsScalar(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width);
 // Columns begin .. end - 1 of the vertical pass.
 void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int begin, int end,
                                 uint32_t* out);

@@ -38,8 +38,7 @@ struct PixelKernels {
 
   // The vertical pass: out[x] = sum over t of weights[t] * rows[t][x] per channel, for x < width,
   // with the fourth byte of every result cleared.
-  void (*resampleColumns)(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width,
-                          uint32_t* out);
+  void (*resampleColumns)(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out);
 };
 
 // Every table this processor (and system) can run: the scalar reference first, the best last.

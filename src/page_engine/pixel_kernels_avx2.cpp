@@ -51,25 +51,28 @@ DUSK_AVX2 inline __m256i RowPixelPairAvx2(const uint32_t* sourceA, const uint32_
   __m256i sum = _mm256_set1_epi32(kRounding);
   int t = 0;
   for (; t + 4 <= tapCount; t += 4) {
-    const __m256i four = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceA + t))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceB + t)), 1);
-    const __m256i weights = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weightsA + t))),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weightsB + t)), 1);
+    const __m256i four =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceA + t))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceB + t)), 1);
+    const __m256i weights =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weightsA + t))),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weightsB + t)), 1);
     const __m256i evenOdd = _mm256_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));
     const __m256i pairs = _mm256_unpacklo_epi8(evenOdd, _mm256_srli_si256(evenOdd, 8));
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi8(pairs, zero), _mm256_shuffle_epi32(weights, 0x00)));
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpackhi_epi8(pairs, zero), _mm256_shuffle_epi32(weights, 0x55)));
+    sum = _mm256_add_epi32(sum,
+                           _mm256_madd_epi16(_mm256_unpacklo_epi8(pairs, zero), _mm256_shuffle_epi32(weights, 0x00)));
+    sum = _mm256_add_epi32(sum,
+                           _mm256_madd_epi16(_mm256_unpackhi_epi8(pairs, zero), _mm256_shuffle_epi32(weights, 0x55)));
   }
   if (t < tapCount) {  // two taps left
-    const __m256i two = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sourceA + t))),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sourceB + t)), 1);
+    const __m256i two =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sourceA + t))),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sourceB + t)), 1);
     int32_t pairA, pairB;
     __builtin_memcpy(&pairA, weightsA + t, 4);
     __builtin_memcpy(&pairB, weightsB + t, 4);
-    const __m256i weights = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(pairA)), _mm_set1_epi32(pairB), 1);
+    const __m256i weights =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(pairA)), _mm_set1_epi32(pairB), 1);
     const __m256i interleaved = _mm256_unpacklo_epi8(two, _mm256_srli_si256(two, 4));
     sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi8(interleaved, zero), weights));
   }
@@ -84,16 +87,17 @@ DUSK_AVX2 void ResampleRowAvx2(const uint32_t* row, const ResampleTaps& taps, in
     // i+1, i+3, which one permute puts in order.
     const __m256i a = RowPixelPairAvx2(row + taps.first[i], row + taps.first[i + 1], taps.weights + size_t(i) * stride,
                                        taps.weights + size_t(i + 1) * stride, taps.tapCount);
-    const __m256i b = RowPixelPairAvx2(row + taps.first[i + 2], row + taps.first[i + 3],
-                                       taps.weights + size_t(i + 2) * stride, taps.weights + size_t(i + 3) * stride,
-                                       taps.tapCount);
-    const __m256i words = _mm256_packs_epi32(a, b);               // i, i+2 | i+1, i+3 as 16-bit
-    const __m256i bytes = _mm256_packus_epi16(words, words);      // i, i+2, i, i+2 | i+1, i+3, ...
+    const __m256i b =
+        RowPixelPairAvx2(row + taps.first[i + 2], row + taps.first[i + 3], taps.weights + size_t(i + 2) * stride,
+                         taps.weights + size_t(i + 3) * stride, taps.tapCount);
+    const __m256i words = _mm256_packs_epi32(a, b);           // i, i+2 | i+1, i+3 as 16-bit
+    const __m256i bytes = _mm256_packus_epi16(words, words);  // i, i+2, i, i+2 | i+1, i+3, ...
     const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(ordered));
   }
-  if (i < count) ResampleRowSse2(row, ResampleTaps{taps.first + i, taps.weights + size_t(i) * stride, taps.tapCount},
-                                 count - i, out + i);
+  if (i < count)
+    ResampleRowSse2(row, ResampleTaps{taps.first + i, taps.weights + size_t(i) * stride, taps.tapCount}, count - i,
+                    out + i);
 }
 
 DUSK_AVX2 void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width,
@@ -117,9 +121,12 @@ DUSK_AVX2 void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* w
       sum2 = _mm256_add_epi32(sum2, _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), w));
       sum3 = _mm256_add_epi32(sum3, _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), w));
     }
-    const __m256i first = _mm256_packs_epi32(_mm256_srai_epi32(sum0, kWeightBits), _mm256_srai_epi32(sum1, kWeightBits));
-    const __m256i second = _mm256_packs_epi32(_mm256_srai_epi32(sum2, kWeightBits), _mm256_srai_epi32(sum3, kWeightBits));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(_mm256_packus_epi16(first, second), colourMask));
+    const __m256i first =
+        _mm256_packs_epi32(_mm256_srai_epi32(sum0, kWeightBits), _mm256_srai_epi32(sum1, kWeightBits));
+    const __m256i second =
+        _mm256_packs_epi32(_mm256_srai_epi32(sum2, kWeightBits), _mm256_srai_epi32(sum3, kWeightBits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        _mm256_and_si256(_mm256_packus_epi16(first, second), colourMask));
   }
   ResampleColumnsRangeScalar(rows, weights, tapCount, x, width, out);
 }

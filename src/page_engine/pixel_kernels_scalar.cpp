@@ -34,7 +34,8 @@ void ResampleRowScalar(const uint32_t* row, const ResampleTaps& taps, int count,
   }
 }
 
-void ResampleColumnsScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out) {
+void ResampleColumnsScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width,
+                           uint32_t* out) {
   ResampleColumnsRangeScalar(rows, weights, tapCount, 0, width, out);
 }
 

@@ -54,7 +54,7 @@ inline __m128i RowPixelSse2(const uint32_t* source, const int16_t* weights, int 
   int t = 0;
   for (; t + 4 <= tapCount; t += 4) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + t));
-    const __m128i evenOdd = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));       // p0 p2 p1 p3
+    const __m128i evenOdd = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));      // p0 p2 p1 p3
     const __m128i pairs = _mm_unpacklo_epi8(evenOdd, _mm_srli_si128(evenOdd, 8));  // p0/p1, p2/p3 bytes
     sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), WeightPair(weights + t)));
     sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), WeightPair(weights + t + 2)));

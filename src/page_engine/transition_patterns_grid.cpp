@@ -72,10 +72,9 @@ std::vector<PixelRect> StripsChanges(int width, int height, double before, doubl
     const auto [newBegin, newEnd] =
         RevealedColumns(columnStarts, width, RevealedCells(cellRow, fromBottom, after), fromRight);
     // The revealed run only grows, from its starting side.
-    const PixelRect change = fromRight ? PixelRect{newBegin, rowStarts[size_t(cellRow)], oldBegin,
-                                                   rowStarts[size_t(cellRow) + 1]}
-                                       : PixelRect{oldEnd, rowStarts[size_t(cellRow)], newEnd,
-                                                   rowStarts[size_t(cellRow) + 1]};
+    const PixelRect change =
+        fromRight ? PixelRect{newBegin, rowStarts[size_t(cellRow)], oldBegin, rowStarts[size_t(cellRow) + 1]}
+                  : PixelRect{oldEnd, rowStarts[size_t(cellRow)], newEnd, rowStarts[size_t(cellRow) + 1]};
     if (!change.Empty()) changes.push_back(change);
   }
   return changes;
@@ -127,8 +126,7 @@ void DrawCheckerboardDown(const Frame& from, const Frame& to, double p, uint32_t
 // The rows whose fill moved, in either kind of square column, over the whole width.
 std::vector<PixelRect> CheckerboardDownChanges(int width, int height, double before, double after, uint32_t) {
   std::vector<PixelRect> changes;
-  AddChangedRows(CheckerFills(height, kCheckerRows, before), CheckerFills(height, kCheckerRows, after), width,
-                 changes);
+  AddChangedRows(CheckerFills(height, kCheckerRows, before), CheckerFills(height, kCheckerRows, after), width, changes);
   return changes;
 }
 

@@ -39,8 +39,7 @@ void DrawRandomBarsHorizontal(const Frame& from, const Frame& to, double p, uint
                               const PixelSink& out) {
   ComposeByRows(from, to, BarsShowingNew(uint32_t(out.height), p, seed), clip, out);
 }
-std::vector<PixelRect> RandomBarsHorizontalChanges(int width, int height, double before, double after,
-                                                   uint32_t seed) {
+std::vector<PixelRect> RandomBarsHorizontalChanges(int width, int height, double before, double after, uint32_t seed) {
   std::vector<PixelRect> changes;
   AddChangedRows(BarsShowingNew(uint32_t(height), before, seed), BarsShowingNew(uint32_t(height), after, seed), width,
                  changes);

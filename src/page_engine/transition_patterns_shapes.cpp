@@ -184,8 +184,7 @@ std::vector<PixelRect> BoxOutChanges(int width, int height, double before, doubl
   return BoxRing(width, height, after, before);
 }
 
-void DrawCircleIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                  const PixelSink& out) {
+void DrawCircleIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
   DrawCircle(to, from, (1 - p) * HalfDiagonal(out.width, out.height), clip, out);
 }
 std::vector<PixelRect> CircleInChanges(int width, int height, double before, double after, uint32_t) {

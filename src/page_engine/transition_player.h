@@ -74,9 +74,9 @@ class TransitionPlayer {
 
   SeededStream random_;
   Frame page_;
-  Frame leaving_;    // the frame the running transition starts from
-  Frame composed_;   // the transition's latest frame
-  Frame spare_;      // no longer shown, kept for the next page
+  Frame leaving_;   // the frame the running transition starts from
+  Frame composed_;  // the transition's latest frame
+  Frame spare_;     // no longer shown, kept for the next page
   Transition transition_;
   bool running_ = false;
   double composedProgress_ = -1;

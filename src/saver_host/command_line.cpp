@@ -77,8 +77,7 @@ ParsedCommandLine ParseArguments(const std::vector<std::string>& args,
   }
 }
 
-ParsedCommandLine ParseCommandLineText(std::string_view commandLine,
-                                       const std::function<int32_t()>& foregroundWindow) {
+ParsedCommandLine ParseCommandLineText(std::string_view commandLine, const std::function<int32_t()>& foregroundWindow) {
   std::vector<std::string> words = SplitCommandLine(commandLine);
   if (!words.empty()) words.erase(words.begin());  // the program's own name
   return ParseArguments(words, foregroundWindow);

@@ -30,7 +30,6 @@ ParsedCommandLine ParseArguments(const std::vector<std::string>& args,
                                  const std::function<int32_t()>& foregroundWindow);
 
 // The whole command line as the process received it, the program's own name first.
-ParsedCommandLine ParseCommandLineText(std::string_view commandLine,
-                                       const std::function<int32_t()>& foregroundWindow);
+ParsedCommandLine ParseCommandLineText(std::string_view commandLine, const std::function<int32_t()>& foregroundWindow);
 
 }  // namespace saver_host

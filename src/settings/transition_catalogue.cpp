@@ -38,8 +38,6 @@ const std::array<TransitionEntry, kTransitionCount> TransitionCatalogue = {{
     TransitionEntry{"Random", EngineEffect::RandomPerPage, 23},
 }};
 
-bool IsCatalogueIndex(int32_t effect) {
-  return effect >= 0 && static_cast<std::size_t>(effect) < kTransitionCount;
-}
+bool IsCatalogueIndex(int32_t effect) { return effect >= 0 && static_cast<std::size_t>(effect) < kTransitionCount; }
 
 }  // namespace settings

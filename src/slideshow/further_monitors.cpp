@@ -23,8 +23,8 @@ std::vector<MonitorArea> FurtherMonitors(std::vector<MonitorArea> monitors) {
   return monitors;
 }
 
-std::vector<int> ChooseFurtherPhotos(std::span<const int> shownAlongside, std::span<const int> onScreen, size_t monitors, int photoCount,
-                                     page_engine::SeededStream& random) {
+std::vector<int> ChooseFurtherPhotos(std::span<const int> shownAlongside, std::span<const int> onScreen,
+                                     size_t monitors, int photoCount, page_engine::SeededStream& random) {
   std::vector<int> chosen;
   if (photoCount <= 0) return chosen;
   std::vector<bool> taken(size_t(photoCount), false);

@@ -35,8 +35,8 @@ std::vector<MonitorArea> FurtherMonitors(std::vector<MonitorArea> monitors);
 // within that, those on no screen now (`onScreen`) come first, so a transition never shows one
 // photograph on two monitors while it can be helped. The draws come from `random` alone, so the
 // primary's own pseudo-random sequence is never touched.
-std::vector<int> ChooseFurtherPhotos(std::span<const int> shownAlongside, std::span<const int> onScreen, size_t monitors, int photoCount,
-                                     page_engine::SeededStream& random);
+std::vector<int> ChooseFurtherPhotos(std::span<const int> shownAlongside, std::span<const int> onScreen,
+                                     size_t monitors, int photoCount, page_engine::SeededStream& random);
 
 // The page a further monitor shows a photograph on: what the show's slide page says for a window of
 // the monitor's size (black, the photo centred, fitted by height or width by the same fit rule).

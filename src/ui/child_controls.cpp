@@ -71,8 +71,7 @@ class Container final : public Window {
   bool ownedByWindow_ = false;
 };
 
-LRESULT CALLBACK ContainerSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR) {
+LRESULT CALLBACK ContainerSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   LRESULT result = 0;
   if (ForwardToForm(window, message, wParam, lParam, result)) return result;
   switch (message) {

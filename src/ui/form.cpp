@@ -143,9 +143,13 @@ int Form::ShowModal() {
   return modalResult_;
 }
 
-void Form::CloseModal() { RaiseEvent([this] { FormClose(); }); }
+void Form::CloseModal() {
+  RaiseEvent([this] { FormClose(); });
+}
 
-void Form::EndSession() { RaiseEvent([this] { FormEndSession(); }); }
+void Form::EndSession() {
+  RaiseEvent([this] { FormEndSession(); });
+}
 
 void Form::Close() {
   if (modal_) {

@@ -69,7 +69,10 @@ class Form : public Window {
   virtual void FormEndSession() {}
   virtual void FormKeyDown(WORD key) { (void)key; }
   // Message handlers of a derived form: true when the message was handled (result set).
-  virtual bool HandleMessage(Message& message) { (void)message; return false; }
+  virtual bool HandleMessage(Message& message) {
+    (void)message;
+    return false;
+  }
 
   // The standard handling: HandleMessage, the events, then the platform's default.
   void DefaultHandler(Message& message);

@@ -58,9 +58,9 @@ int32_t Registry::ReadInteger(const std::string& name) const {
 
 void Registry::WriteInteger(const std::string& name, int32_t value) {
   DWORD data = static_cast<DWORD>(value);
-  LONG status = key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                                      sizeof data)
-                     : ERROR_INVALID_HANDLE;
+  LONG status =
+      key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data)
+           : ERROR_INVALID_HANDLE;
   if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
 }
 
@@ -97,10 +97,10 @@ RegistryString Registry::ReadStringValue(const std::string& name) const {
 }
 
 void Registry::WriteStringValue(const std::string& name, const RegistryString& value) {
-  LONG status = key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, value.type,
-                                      reinterpret_cast<const BYTE*>(value.text.c_str()),
-                                      static_cast<DWORD>(value.text.size() + 1))
-                     : ERROR_INVALID_HANDLE;
+  LONG status =
+      key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.text.c_str()),
+                            static_cast<DWORD>(value.text.size() + 1))
+           : ERROR_INVALID_HANDLE;
   if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
 }
 

@@ -10,9 +10,9 @@ namespace ui {
 
 inline UniqueHKey OpenRegistryKey(HKEY root, const std::string& path, bool canCreate, REGSAM access = KEY_ALL_ACCESS) {
   HKEY key = nullptr;
-  const LONG status =
-      canCreate ? RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)
-                : RegOpenKeyExA(root, path.c_str(), 0, access, &key);
+  const LONG status = canCreate ? RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                                  nullptr, &key, nullptr)
+                                : RegOpenKeyExA(root, path.c_str(), 0, access, &key);
   return UniqueHKey(status == ERROR_SUCCESS ? key : nullptr);
 }
 

@@ -19,8 +19,8 @@ void RegisterOnce(const WindowClass& windowClass, WNDPROC procedure) {
   description.hbrBackground = windowClass.background;
   description.lpszClassName = windowClass.name;
   if (!RegisterClassA(&description) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    throw UiError(WithSystemMessage(std::string("Cannot register the window class ") + windowClass.name,
-                                    GetLastError()));
+    throw UiError(
+        WithSystemMessage(std::string("Cannot register the window class ") + windowClass.name, GetLastError()));
   }
   registered.insert(windowClass.name);
 }
@@ -31,10 +31,10 @@ Window::~Window() { Destroy(); }
 
 void Window::Create(const WindowClass& windowClass, const CreateParams& params) {
   RegisterOnce(windowClass, Procedure);
-  HWND window = CreateWindowExA(params.exStyle, windowClass.name, params.caption.c_str(), params.style, params.x,
-                                params.y, params.width, params.height, params.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(params.id)), GetModuleHandleA(nullptr),
-                                this);
+  HWND window =
+      CreateWindowExA(params.exStyle, windowClass.name, params.caption.c_str(), params.style, params.x, params.y,
+                      params.width, params.height, params.parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(params.id)), GetModuleHandleA(nullptr), this);
   if (!window) {
     throw UiError(WithSystemMessage(std::string("Cannot create the ") + windowClass.name + " window", GetLastError()));
   }

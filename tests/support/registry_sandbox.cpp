@@ -23,9 +23,9 @@ RegistrySandbox::RegistrySandbox() : outer_(activeScratch) {
   Check(RegCreateKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch_, nullptr),
         "cannot create the registry sandbox " + path_);
   HKEY marker = nullptr;
-  Check(RegCreateKeyExA(scratch_, kMarkerKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &marker,
-                        nullptr),
-        "cannot mark the registry sandbox");
+  Check(
+      RegCreateKeyExA(scratch_, kMarkerKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &marker, nullptr),
+      "cannot mark the registry sandbox");
   RegCloseKey(marker);
   Check(RegOverridePredefKey(HKEY_CURRENT_USER, scratch_), "cannot redirect HKEY_CURRENT_USER");
   activeScratch = scratch_;
@@ -51,8 +51,6 @@ void RegistrySandboxEnvironment::SetUp() {
   ASSERT_TRUE(InRegistrySandbox());
 }
 
-void RegistrySandboxEnvironment::TearDown() {
-  sandbox_.reset();
-}
+void RegistrySandboxEnvironment::TearDown() { sandbox_.reset(); }
 
 }  // namespace test_support

@@ -20,7 +20,9 @@ std::string TextOf(const RawValue& value) {
   return text;
 }
 
-bool KeyExists(const std::string& path) { return static_cast<bool>(ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false)); }
+bool KeyExists(const std::string& path) {
+  return static_cast<bool>(ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false));
+}
 
 std::optional<RawValue> ReadRaw(const std::string& path, const std::string& name) {
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false);
@@ -28,7 +30,8 @@ std::optional<RawValue> ReadRaw(const std::string& path, const std::string& name
   DWORD type = 0, size = 0;
   if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
   RawValue value{type, std::vector<uint8_t>(size)};
-  if (size > 0 && RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, value.bytes.data(), &size) != ERROR_SUCCESS) {
+  if (size > 0 &&
+      RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, value.bytes.data(), &size) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot read " + path + "\\" + name);
   }
   value.bytes.resize(size);
@@ -48,7 +51,8 @@ void DeleteRaw(const std::string& path, const std::string& name) {
   if (key.get()) RegDeleteValueA(key.get(), name.c_str());
 }
 
-RegistrySnapshot::RegistrySnapshot(std::string path, std::string name) : path_(std::move(path)), name_(std::move(name)) {
+RegistrySnapshot::RegistrySnapshot(std::string path, std::string name)
+    : path_(std::move(path)), name_(std::move(name)) {
   value_ = ReadRaw(path_, name_);
   // Walk up to the outermost key that does not exist yet: that is what a test may create.
   std::string probe = path_;

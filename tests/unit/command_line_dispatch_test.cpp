@@ -30,15 +30,16 @@ TEST_P(CommandLineDispatch, SelectsTheRunPath) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineDispatch, testing::Values(
-    DispatchCase{rmNone, CommandLineFailure::None, RunPath::Config},
-    DispatchCase{rmConfig, CommandLineFailure::None, RunPath::Config},
-    DispatchCase{rmChangePassword, CommandLineFailure::None, RunPath::ChangePassword},
-    DispatchCase{rmPreview, CommandLineFailure::None, RunPath::Saver},
-    DispatchCase{rmSaver, CommandLineFailure::None, RunPath::Saver},
-    DispatchCase{static_cast<TRunMode>(9), CommandLineFailure::None, RunPath::Config},
-    DispatchCase{rmNone, CommandLineFailure::MissingWindowHandle, RunPath::ExitWithFailure},
-    DispatchCase{rmNone, CommandLineFailure::NoSwitchLetter, RunPath::ExitWithFailure}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineDispatch,
+    testing::Values(DispatchCase{rmNone, CommandLineFailure::None, RunPath::Config},
+                    DispatchCase{rmConfig, CommandLineFailure::None, RunPath::Config},
+                    DispatchCase{rmChangePassword, CommandLineFailure::None, RunPath::ChangePassword},
+                    DispatchCase{rmPreview, CommandLineFailure::None, RunPath::Saver},
+                    DispatchCase{rmSaver, CommandLineFailure::None, RunPath::Saver},
+                    DispatchCase{static_cast<TRunMode>(9), CommandLineFailure::None, RunPath::Config},
+                    DispatchCase{rmNone, CommandLineFailure::MissingWindowHandle, RunPath::ExitWithFailure},
+                    DispatchCase{rmNone, CommandLineFailure::NoSwitchLetter, RunPath::ExitWithFailure}));
 
 }  // namespace
 }  // namespace saver_host

@@ -81,8 +81,8 @@ TEST(CompositorChanges, ComposingTheChangesEqualsComposingTheWholeFrame) {
           for (int y = 0; y < size.height; ++y) {
             for (int x = 0; x < size.width; ++x) {
               ASSERT_EQ(out.Row(y)[x], whole.At(x, y))
-                  << PatternName(pattern) << ", " << size.width << "x" << size.height << ", " << steps.name
-                  << ", p " << before << " to " << after << ", pixel " << x << "," << y;
+                  << PatternName(pattern) << ", " << size.width << "x" << size.height << ", " << steps.name << ", p "
+                  << before << " to " << after << ", pixel " << x << "," << y;
             }
           }
           before = after;

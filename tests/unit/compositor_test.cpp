@@ -76,18 +76,20 @@ struct PatternCase {
 
 const std::vector<PatternCase>& GeometricPatterns() {
   static const std::vector<PatternCase> cases = {
-      {0, [](int x, int y, int W, int H, double p) {
+      {0,
+       [](int x, int y, int W, int H, double p) {
          return !(std::abs(Xc(x) - W / 2.0) < (1 - p) * W / 2 && std::abs(Xc(y) - H / 2.0) < (1 - p) * H / 2);
        }},
-      {1, [](int x, int y, int W, int H, double p) {
-         return std::abs(Xc(x) - W / 2.0) < p * W / 2 && std::abs(Xc(y) - H / 2.0) < p * H / 2;
-       }},
-      {2, [](int x, int y, int W, int H, double p) {
+      {1, [](int x, int y, int W, int H,
+             double p) { return std::abs(Xc(x) - W / 2.0) < p * W / 2 && std::abs(Xc(y) - H / 2.0) < p * H / 2; }},
+      {2,
+       [](int x, int y, int W, int H, double p) {
          const double R = 0.5 * std::sqrt(double(W) * W + double(H) * H), r = (1 - p) * R;
          const double dx = Xc(x) - W / 2.0, dy = Xc(y) - H / 2.0;
          return dx * dx + dy * dy >= r * r;
        }},
-      {3, [](int x, int y, int W, int H, double p) {
+      {3,
+       [](int x, int y, int W, int H, double p) {
          const double R = 0.5 * std::sqrt(double(W) * W + double(H) * H), r = p * R;
          const double dx = Xc(x) - W / 2.0, dy = Xc(y) - H / 2.0;
          return dx * dx + dy * dy < r * r;
@@ -100,11 +102,13 @@ const std::vector<PatternCase>& GeometricPatterns() {
       {8, [](int x, int, int W, int, double p) { return IntoRepeat(x, W, 10) < p; }},
       {9, [](int, int y, int, int H, double p) { return IntoRepeat(y, H, 10) < p; }},
       // ((xc + s for odd rows) mod 2s) < 2ps with s = W/12, rows of H/10
-      {10, [](int x, int y, int W, int H, double p) {
+      {10,
+       [](int x, int y, int W, int H, double p) {
          const bool oddRow = PartOf(y, H, 10) % 2 == 1;
          return IntoRepeat(x, W, 12, 2, oddRow ? 1 : 0) < p;
        }},
-      {11, [](int x, int y, int W, int H, double p) {
+      {11,
+       [](int x, int y, int W, int H, double p) {
          const bool oddColumn = PartOf(x, W, 12) % 2 == 1;
          return IntoRepeat(y, H, 10, 2, oddColumn ? 1 : 0) < p;
        }},
@@ -145,8 +149,8 @@ TEST(CompositorReveal, EveryGeometricPatternMatchesItsDefinition) {
             }
           }
         }
-        EXPECT_EQ(wrong, 0) << "pattern " << c.number << " (" << FindRevealPattern(c.number)->name << ") at "
-                            << size.w << "x" << size.h << " p=" << p << ": first at " << firstX << "," << firstY;
+        EXPECT_EQ(wrong, 0) << "pattern " << c.number << " (" << FindRevealPattern(c.number)->name << ") at " << size.w
+                            << "x" << size.h << " p=" << p << ": first at " << firstX << "," << firstY;
       }
     }
   }

@@ -13,11 +13,11 @@ namespace {
 
 struct SlideCase {
   const char* name;
-  int windowWidth, windowHeight;    // the page's W and H
+  int windowWidth, windowHeight;  // the page's W and H
   int photoWidth, photoHeight;
   int viewportWidth, viewportHeight;
-  bool fillsHeight;                 // what the show's fit test decides
-  int left, top, width, height;     // where the photo lands
+  bool fillsHeight;              // what the show's fit test decides
+  int left, top, width, height;  // where the photo lands
 };
 
 // The page the show writes for this window and photo, with the size attribute of its fit test.
@@ -25,8 +25,8 @@ ParsedPage ShowsPage(const SlideCase& c) {
   const slideshow::SizeAttribute size =
       slideshow::ChooseSizeAttribute(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight);
   EXPECT_EQ(size == slideshow::SizeAttribute::Height, c.fillsHeight) << c.name;
-  return ParsePage(slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(3), c.windowWidth, c.windowHeight,
-                                             "/tmp/p.jpg", size));
+  return ParsePage(
+      slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(3), c.windowWidth, c.windowHeight, "/tmp/p.jpg", size));
 }
 
 TEST(PageLayout, ShowsPhotosInShowsWindows) {
@@ -48,8 +48,8 @@ TEST(PageLayout, ShowsPhotosInShowsWindows) {
       {"1024x768 photo, narrow viewport", 1280, 1024, 1024, 768, 1000, 700, false, 0, 32, 1280, 960},
   };
   for (const SlideCase& c : cases) {
-    const PageLayout layout = LayOutPage(ShowsPage(c), PhotoSize{c.photoWidth, c.photoHeight}, c.viewportWidth,
-                                         c.viewportHeight);
+    const PageLayout layout =
+        LayOutPage(ShowsPage(c), PhotoSize{c.photoWidth, c.photoHeight}, c.viewportWidth, c.viewportHeight);
     EXPECT_EQ(layout.fillColour, Rgb(0, 0, 0)) << c.name;
     ASSERT_TRUE(layout.photo) << c.name;
     const PhotoPlacement& photo = *layout.photo;
@@ -105,10 +105,10 @@ TEST(PageLayout, SizeAttributes) {
     TargetSize size;
     int64_t left, top;
   } cases[] = {
-      {"", {40, 30}, 80, 35},                       // natural size, centred
-      {"height=100%", {133, 100}, 33, 0},           // 100 x 40 / 30 = 133.3
-      {"width=100%", {200, 150}, 0, 0},             // overflows the height: clipped
-      {"height=100% width=100%", {200, 100}, 0, 0}, // both: stretched
+      {"", {40, 30}, 80, 35},                        // natural size, centred
+      {"height=100%", {133, 100}, 33, 0},            // 100 x 40 / 30 = 133.3
+      {"width=100%", {200, 150}, 0, 0},              // overflows the height: clipped
+      {"height=100% width=100%", {200, 100}, 0, 0},  // both: stretched
   };
   for (const auto& c : cases) {
     const PageLayout layout = LayOutPage(CellPage(200, 100, c.attributes), PhotoSize{40, 30}, 1000, 1000);
@@ -128,10 +128,10 @@ TEST(PageLayout, RoundsHalvesUp) {
 
 TEST(PageLayout, NoPhotoWhereNothingOfItShows) {
   const ParsedPage page = CellPage(200, 100, "height=100%");
-  EXPECT_FALSE(LayOutPage(page, std::nullopt, 1000, 1000).photo);             // unreadable photo
-  EXPECT_FALSE(LayOutPage(page, PhotoSize{0, 10}, 1000, 1000).photo);         // nonsense size
-  EXPECT_FALSE(LayOutPage(page, PhotoSize{10, 10}, 0, 1000).photo);           // no viewport
-  EXPECT_FALSE(LayOutPage(page, PhotoSize{1, 30000}, 1000, 1000).photo);      // rounds to 0 wide
+  EXPECT_FALSE(LayOutPage(page, std::nullopt, 1000, 1000).photo);         // unreadable photo
+  EXPECT_FALSE(LayOutPage(page, PhotoSize{0, 10}, 1000, 1000).photo);     // nonsense size
+  EXPECT_FALSE(LayOutPage(page, PhotoSize{10, 10}, 0, 1000).photo);       // no viewport
+  EXPECT_FALSE(LayOutPage(page, PhotoSize{1, 30000}, 1000, 1000).photo);  // rounds to 0 wide
   EXPECT_FALSE(LayOutPage(ParsePage(slideshow::BuildBlankPage("")), PhotoSize{10, 10}, 100, 100).photo);
   // Centred in a cell that lies wholly below the viewport.
   const PageLayout below = LayOutPage(CellPage(100, 5000, ""), PhotoSize{10, 10}, 100, 100);

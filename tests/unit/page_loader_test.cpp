@@ -24,9 +24,9 @@ class PageLoader : public ::testing::Test {
                          bool progressive = false) {
     page_test::JpegOptions options;
     options.progressive = progressive;
-    page_test::WriteFile(photoPath_, page_test::EncodeJpeg(photoWidth, photoHeight,
-                                                          Quadrants(photoWidth, photoHeight, kRed, kLime, kBlue, kWhite),
-                                                          options));
+    page_test::WriteFile(
+        photoPath_, page_test::EncodeJpeg(photoWidth, photoHeight,
+                                          Quadrants(photoWidth, photoHeight, kRed, kLime, kBlue, kWhite), options));
     page_test::WriteFile(pagePath_, slideshow::BuildSlidePage(meta, windowWidth, windowHeight, photoPath_,
                                                               slideshow::ChooseSizeAttribute(windowWidth, windowHeight,
                                                                                              photoWidth, photoHeight)));
@@ -76,9 +76,9 @@ TEST_F(PageLoader, FullScreenSlides) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.photoWidth) + "x" + std::to_string(c.photoHeight) + " photo in " +
                  std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
-    const RenderedPage page =
-        LoadPage(WriteSlide(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight, slideshow::ChooseTransitionMeta(7)),
-                 c.windowWidth, c.windowHeight);
+    const RenderedPage page = LoadPage(
+        WriteSlide(c.windowWidth, c.windowHeight, c.photoWidth, c.photoHeight, slideshow::ChooseTransitionMeta(7)),
+        c.windowWidth, c.windowHeight);
     ASSERT_EQ(page.frame.width, c.windowWidth);
     ASSERT_EQ(page.frame.height, c.windowHeight);
     EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
@@ -104,7 +104,8 @@ TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
 
 TEST_F(PageLoader, PreviewInAWiderBrowser) {
   // A 152 x 112 preview window; its browser is 700 wide and reaches below the window.
-  const RenderedPage page = LoadPage(WriteSlide(152, 112, 1024, 768, slideshow::ChooseTransitionMeta(23), true), 700, 132);
+  const RenderedPage page =
+      LoadPage(WriteSlide(152, 112, 1024, 768, slideshow::ChooseTransitionMeta(23), true), 700, 132);
   ASSERT_EQ(page.frame.width, 700);
   ASSERT_EQ(page.frame.height, 132);
   EXPECT_EQ(page.exit.kind, ExitKind::Blend);
@@ -115,8 +116,10 @@ TEST_F(PageLoader, PreviewInAWiderBrowser) {
 
 TEST_F(PageLoader, PhotoNamedByFileUrl) {
   page_test::WriteFile(photoPath_, page_test::EncodeJpeg(64, 48, Quadrants(64, 48, kRed, kLime, kBlue, kWhite)));
-  page_test::WriteFile(pagePath_, "<body bgcolor=#000000><table><tr><td width=64 height=48><div align=center>"
-                                  "<img src=\"file://" + photoPath_ + "\" height=\"100%\"></div></td></tr></table>");
+  page_test::WriteFile(pagePath_,
+                       "<body bgcolor=#000000><table><tr><td width=64 height=48><div align=center>"
+                       "<img src=\"file://" +
+                           photoPath_ + "\" height=\"100%\"></div></td></tr></table>");
   const RenderedPage page = LoadPage(pagePath_, 100, 100);
   ExpectPhotoAt(page.frame, 0, 0, 64, 48);
 }

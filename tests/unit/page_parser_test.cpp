@@ -19,7 +19,8 @@ using slideshow::SizeAttribute;
 const std::string kPhotoPath = R"(C:\users\x\Temp\ins1A2B.jpg)";
 
 TEST(PageParser, SlidePageByHeight) {
-  const ParsedPage page = ParsePage(BuildSlidePage(ChooseTransitionMeta(7), 1024, 768, kPhotoPath, SizeAttribute::Height));
+  const ParsedPage page =
+      ParsePage(BuildSlidePage(ChooseTransitionMeta(7), 1024, 768, kPhotoPath, SizeAttribute::Height));
   EXPECT_EQ(page.exit.kind, ExitKind::Reveal);
   EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
   EXPECT_EQ(page.exit.pattern, 7);
@@ -35,7 +36,8 @@ TEST(PageParser, SlidePageByHeight) {
 }
 
 TEST(PageParser, SlidePageByWidthWithBlend) {
-  const ParsedPage page = ParsePage(BuildSlidePage(ChooseTransitionMeta(23), 1280, 1024, kPhotoPath, SizeAttribute::Width));
+  const ParsedPage page =
+      ParsePage(BuildSlidePage(ChooseTransitionMeta(23), 1280, 1024, kPhotoPath, SizeAttribute::Width));
   EXPECT_EQ(page.exit.kind, ExitKind::Blend);
   EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
   EXPECT_EQ(page.tableWidth, 1281);
@@ -88,7 +90,7 @@ TEST(PageParser, ExitTransitionContents) {
       {"revealTrans(Duration=3,transition=99999999999)", ExitKind::Reveal, 3, 2147483647},
       {"revealTrans(Duration=3,transition=-99999999999)", ExitKind::Reveal, 3, -2147483647 - 1},
       {"revealTrans(Duration=3,transition=1,transition=2)", ExitKind::Reveal, 3, 2},  // the last counts
-      {"revealTrans(Duration=3,Speed=9,transition=3)", ExitKind::Reveal, 3, 3},        // unknown ignored
+      {"revealTrans(Duration=3,Speed=9,transition=3)", ExitKind::Reveal, 3, 3},       // unknown ignored
       {"revealTrans(Duration=.5,transition=3);", ExitKind::Reveal, 0.5, 3},
       {"blendTrans(Duration=3)", ExitKind::Blend, 3, 0},
       {"BlendTrans( duration = 0.25 )", ExitKind::Blend, 0.25, 0},
@@ -135,19 +137,22 @@ struct PageCase {
 
 TEST(PageParser, WhereTheMetaElementIsFoundAndWhereNot) {
   const PageCase cases[] = {
-      {"upper case, quoted", "<HTML><HEAD><META HTTP-EQUIV=\"PAGE-EXIT\" CONTENT=\"revealTrans(Duration=3,Transition=5)\">",
-       ExitKind::Reveal, 5},
-      {"single quotes, blanks", "<meta  http-equiv = 'Page-Exit'\n content = ' revealTrans( Duration=3, transition=6 ) ' >",
-       ExitKind::Reveal, 6},
-      {"self-closing", "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=8) />", ExitKind::Reveal, 8},
+      {"upper case, quoted",
+       "<HTML><HEAD><META HTTP-EQUIV=\"PAGE-EXIT\" CONTENT=\"revealTrans(Duration=3,Transition=5)\">", ExitKind::Reveal,
+       5},
+      {"single quotes, blanks",
+       "<meta  http-equiv = 'Page-Exit'\n content = ' revealTrans( Duration=3, transition=6 ) ' >", ExitKind::Reveal,
+       6},
+      {"self-closing", "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=8) />", ExitKind::Reveal,
+       8},
       {"content first", "<meta content=blendTrans(Duration=3) http-equiv=Page-Exit>", ExitKind::Blend, 0},
-      {"the first one counts",
-       ChooseTransitionMeta(1) + ChooseTransitionMeta(2), ExitKind::Reveal, 1},
+      {"the first one counts", ChooseTransitionMeta(1) + ChooseTransitionMeta(2), ExitKind::Reveal, 1},
       {"the first attribute of a name counts",
        "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=3) content=blendTrans(Duration=3)>",
        ExitKind::Reveal, 3},
-      {"other meta elements first", "<meta charset=utf-8><meta http-equiv=Page-Enter content=blendTrans(Duration=1)>" +
-       ChooseTransitionMeta(4), ExitKind::Reveal, 4},
+      {"other meta elements first",
+       "<meta charset=utf-8><meta http-equiv=Page-Enter content=blendTrans(Duration=1)>" + ChooseTransitionMeta(4),
+       ExitKind::Reveal, 4},
       {"character references", "<meta http-equiv=Page&#45;Exit content=\"revealTrans(Duration=3&#44;transition=9)\">",
        ExitKind::Reveal, 9},
       {"in a comment", "<!-- " + ChooseTransitionMeta(4) + " -->", ExitKind::None, 0},
@@ -156,11 +161,13 @@ TEST(PageParser, WhereTheMetaElementIsFoundAndWhereNot) {
       {"after a script", "<script>if (a < b) x = '</scrip'</SCRIPT >" + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
       {"in a title", "<title>" + ChooseTransitionMeta(4) + "</title>", ExitKind::None, 0},
       {"in an end tag", "</p " + ChooseTransitionMeta(4), ExitKind::None, 0},
-      {"a broken first one hides the rest", "<meta http-equiv=Page-Exit content=wipe()>" + ChooseTransitionMeta(4), ExitKind::None, 0},
+      {"a broken first one hides the rest", "<meta http-equiv=Page-Exit content=wipe()>" + ChooseTransitionMeta(4),
+       ExitKind::None, 0},
       {"unquoted with a blank", "<meta http-equiv=Page-Exit content=revealTrans(Duration=3, transition=4)>",
        ExitKind::None, 0},
       {"cut off", "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=4)", ExitKind::None, 0},
-      {"unclosed quote", "<meta http-equiv=Page-Exit content=\"revealTrans(Duration=3,transition=4)>", ExitKind::None, 0},
+      {"unclosed quote", "<meta http-equiv=Page-Exit content=\"revealTrans(Duration=3,transition=4)>", ExitKind::None,
+       0},
       {"no content", "<meta http-equiv=Page-Exit>", ExitKind::None, 0},
   };
   for (const PageCase& c : cases) {
@@ -198,14 +205,24 @@ TEST(PageParser, LengthAttributes) {
     const char* value;
     std::optional<int> length;
   } cases[] = {
-      {"768", 768},       {" 768 ", 768},    {"768px", 768},   {"768.9", 768},    {"0", std::nullopt},
-      {"-5", std::nullopt}, {"100%", std::nullopt}, {"50.5%", std::nullopt}, {"", std::nullopt},
-      {"abc", std::nullopt}, {"99999999999999999999", kMaxPageLength}, {"1048577", kMaxPageLength},
+      {"768", 768},
+      {" 768 ", 768},
+      {"768px", 768},
+      {"768.9", 768},
+      {"0", std::nullopt},
+      {"-5", std::nullopt},
+      {"100%", std::nullopt},
+      {"50.5%", std::nullopt},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"99999999999999999999", kMaxPageLength},
+      {"1048577", kMaxPageLength},
   };
   for (const auto& c : cases) EXPECT_EQ(ParsePixelLength(c.value), c.length) << c.value;
 
-  const ParsedPage page = ParsePage("<table width=\"100%\" height=300><tr><td width=200 height=\"x\">"
-                                    "</td><td width=999 height=999></td></tr></table><table width=5>");
+  const ParsedPage page = ParsePage(
+      "<table width=\"100%\" height=300><tr><td width=200 height=\"x\">"
+      "</td><td width=999 height=999></td></tr></table><table width=5>");
   EXPECT_FALSE(page.tableWidth);
   EXPECT_EQ(page.tableHeight, 300);
   EXPECT_EQ(page.cellWidth, 200);  // the first cell counts
@@ -376,7 +393,8 @@ TEST(PageParser, EveryPrefixOfASlidePageParses) {
 }
 
 TEST(PageParser, NulBytesAndHighBytesAreText) {
-  std::string html = BuildSlidePage(ChooseTransitionMeta(7), 1024, 768, R"(C:\Users\J\xe9r\xf4me\Temp\ins1.jpg)", SizeAttribute::Height);
+  std::string html = BuildSlidePage(ChooseTransitionMeta(7), 1024, 768, R"(C:\Users\J\xe9r\xf4me\Temp\ins1.jpg)",
+                                    SizeAttribute::Height);
   html.insert(html.find("<table"), std::string("\0\xff\x80", 3));
   const ParsedPage page = ParsePage(html);
   EXPECT_EQ(page.exit.pattern, 7);
@@ -390,12 +408,36 @@ TEST(PageParser, PathologicalInputsStayLinear) {
   const size_t n = 1 << 20;
   const std::string inputs[] = {
       std::string(n, '<'),
-      [&] { std::string s; while (s.size() < n) s += "<a "; return s; }(),
-      [&] { std::string s; while (s.size() < n) s += "<!--"; return s; }(),
-      [&] { std::string s; while (s.size() < n) s += "<script></scrip"; return s; }(),
-      [&] { std::string s = "<img src=\""; while (s.size() < n) s += "&&&&#x"; return s + "\">"; }(),
-      [&] { std::string s = "<meta http-equiv=Page-Exit content=\"revealTrans("; while (s.size() < n) s += "=,"; return s + ")\">"; }(),
-      [&] { std::string s = "<a"; while (s.size() < n) s += " b=c"; return s; }(),
+      [&] {
+        std::string s;
+        while (s.size() < n) s += "<a ";
+        return s;
+      }(),
+      [&] {
+        std::string s;
+        while (s.size() < n) s += "<!--";
+        return s;
+      }(),
+      [&] {
+        std::string s;
+        while (s.size() < n) s += "<script></scrip";
+        return s;
+      }(),
+      [&] {
+        std::string s = "<img src=\"";
+        while (s.size() < n) s += "&&&&#x";
+        return s + "\">";
+      }(),
+      [&] {
+        std::string s = "<meta http-equiv=Page-Exit content=\"revealTrans(";
+        while (s.size() < n) s += "=,";
+        return s + ")\">";
+      }(),
+      [&] {
+        std::string s = "<a";
+        while (s.size() < n) s += " b=c";
+        return s;
+      }(),
       "<img src=\"" + std::string(n, 'a') + "\">",
   };
   for (const std::string& input : inputs) {

@@ -95,24 +95,24 @@ struct ScaleCase {
 TEST(PhotoDecoder, DctScaleIsTheSmallestFastOneNearTheTarget) {
   const ScaleCase cases[] = {
       {{1024, 768}, {1024, 768}, 8, {1024, 768}},
-      {{1024, 768}, {1440, 1080}, 8, {1024, 768}},     // enlarging: the resampler's job
+      {{1024, 768}, {1440, 1080}, 8, {1024, 768}},  // enlarging: the resampler's job
       {{1024, 768}, {1023, 768}, 8, {1024, 768}},
-      {{1024, 768}, {149, 112}, 2, {256, 192}},        // the preview
-      {{6000, 4000}, {3240, 2160}, 4, {3000, 2000}},   // a 4K screen: 4/8, enlarged by 1.08
-      {{6000, 4000}, {3428, 2285}, 4, {3000, 2000}},   // 3000 is still 7/8 of 3428 ...
-      {{6000, 4000}, {3429, 2285}, 8, {6000, 4000}},   // ... but not of 3429
-      {{6000, 4000}, {3428, 2286}, 8, {6000, 4000}},   // either axis can decide
+      {{1024, 768}, {149, 112}, 2, {256, 192}},       // the preview
+      {{6000, 4000}, {3240, 2160}, 4, {3000, 2000}},  // a 4K screen: 4/8, enlarged by 1.08
+      {{6000, 4000}, {3428, 2285}, 4, {3000, 2000}},  // 3000 is still 7/8 of 3428 ...
+      {{6000, 4000}, {3429, 2285}, 8, {6000, 4000}},  // ... but not of 3429
+      {{6000, 4000}, {3428, 2286}, 8, {6000, 4000}},  // either axis can decide
       {{6000, 4000}, {1620, 1080}, 2, {1500, 1000}},
       {{6000, 4000}, {750, 500}, 1, {750, 500}},
-      {{6000, 4000}, {5250, 3500}, 8, {6000, 4000}},   // 5/8 .. 7/8 would fit but are slow
-      {{1001, 1001}, {126, 126}, 1, {126, 126}},       // libjpeg rounds scaled sizes up
+      {{6000, 4000}, {5250, 3500}, 8, {6000, 4000}},  // 5/8 .. 7/8 would fit but are slow
+      {{1001, 1001}, {126, 126}, 1, {126, 126}},      // libjpeg rounds scaled sizes up
       {{36, 28}, {987, 768}, 8, {36, 28}},
   };
   for (const ScaleCase& c : cases) {
     const auto scale = ChooseDctScale(c.source, c.target);
     ASSERT_TRUE(scale);
-    EXPECT_EQ(scale->scaleNumerator, c.numerator) << c.source.width << "x" << c.source.height << " to "
-                                                  << c.target.width << "x" << c.target.height;
+    EXPECT_EQ(scale->scaleNumerator, c.numerator)
+        << c.source.width << "x" << c.source.height << " to " << c.target.width << "x" << c.target.height;
     EXPECT_EQ(scale->decodedSize, c.decoded);
   }
 }
@@ -156,9 +156,8 @@ TEST(PhotoDecoder, DctScaleAgreesWithLibjpeg) {
 
 // A frame with detail everywhere, so that any misplaced pixel shows.
 std::vector<uint8_t> DetailedPhoto(int width, int height) {
-  return page_test::EncodeJpeg(width, height, [](int x, int y) {
-    return Rgb(uint8_t(x * 5 + y), uint8_t(x * y), uint8_t(255 - y * 3));
-  });
+  return page_test::EncodeJpeg(
+      width, height, [](int x, int y) { return Rgb(uint8_t(x * 5 + y), uint8_t(x * y), uint8_t(255 - y * 3)); });
 }
 
 TEST(PhotoDecoder, RegionIsTheCropOfTheWholeDecode) {
@@ -167,11 +166,11 @@ TEST(PhotoDecoder, RegionIsTheCropOfTheWholeDecode) {
     TargetSize target;
     TargetRegion region;
   } cases[] = {
-      {{80, 60}, {10, 5, 30, 20}},       // exact size: a plain crop
-      {{123, 91}, {0, 0, 123, 91}},      // resampled, whole
-      {{123, 91}, {40, 30, 50, 40}},     // resampled, inside
-      {{123, 91}, {100, 80, 23, 11}},    // resampled, the bottom-right corner
-      {{40, 30}, {5, 7, 20, 10}},        // DCT 4/8 exactly, a crop
+      {{80, 60}, {10, 5, 30, 20}},     // exact size: a plain crop
+      {{123, 91}, {0, 0, 123, 91}},    // resampled, whole
+      {{123, 91}, {40, 30, 50, 40}},   // resampled, inside
+      {{123, 91}, {100, 80, 23, 11}},  // resampled, the bottom-right corner
+      {{40, 30}, {5, 7, 20, 10}},      // DCT 4/8 exactly, a crop
   };
   for (const auto& c : cases) {
     const auto whole = DecodePhoto(bytes, int(c.target.width), int(c.target.height));
@@ -228,7 +227,8 @@ TEST(PhotoDecoder, BadFilesAreNoPicture) {
   const auto baseline = DetailedPhoto(64, 48);
   page_test::JpegOptions progressiveOptions;
   progressiveOptions.progressive = true;
-  const auto progressive = page_test::EncodeJpeg(64, 48, Quadrants(64, 48, kRed, kLime, kBlue, kWhite), progressiveOptions);
+  const auto progressive =
+      page_test::EncodeJpeg(64, 48, Quadrants(64, 48, kRed, kLime, kBlue, kWhite), progressiveOptions);
   const size_t scan = ScanStart(baseline);
   const size_t headerEnd = scan + 2 + size_t(baseline[scan + 2] << 8 | baseline[scan + 3]);  // through SOS
 
@@ -243,10 +243,12 @@ TEST(PhotoDecoder, BadFilesAreNoPicture) {
       {"not a JPEG", std::vector<uint8_t>(500, 0x42)},
       {"only the start marker", {0xFF, 0xD8}},
       {"header only", std::vector<uint8_t>(baseline.begin(), baseline.begin() + long(headerEnd))},
-      {"cut in the scan", std::vector<uint8_t>(baseline.begin(), baseline.begin() + long(scan + (baseline.size() - scan) / 2))},
+      {"cut in the scan",
+       std::vector<uint8_t>(baseline.begin(), baseline.begin() + long(scan + (baseline.size() - scan) / 2))},
       {"last data bytes missing", std::vector<uint8_t>(baseline.begin(), baseline.end() - 6)},
       {"end marker missing", std::vector<uint8_t>(baseline.begin(), baseline.end() - 2)},
-      {"progressive cut", std::vector<uint8_t>(progressive.begin(), progressive.begin() + long(progressive.size() * 2 / 3))},
+      {"progressive cut",
+       std::vector<uint8_t>(progressive.begin(), progressive.begin() + long(progressive.size() * 2 / 3))},
       {"corrupt data", corrupted},
       {"declared 40000 wide", WithDeclaredSize(baseline, 40000, 48)},
       {"declared 20000 x 20000 (400 MP)", WithDeclaredSize(baseline, 20000, 20000)},
@@ -283,7 +285,8 @@ TEST(PhotoDecoder, LimitsAreEnforced) {
   // A progressive photo keeps all its coefficients: 640 x 480 x 1.5 x 2 bytes do not fit in 64 KiB.
   page_test::JpegOptions progressiveOptions;
   progressiveOptions.progressive = true;
-  const auto larger = page_test::EncodeJpeg(640, 480, Quadrants(640, 480, kRed, kLime, kBlue, kWhite), progressiveOptions);
+  const auto larger =
+      page_test::EncodeJpeg(640, 480, Quadrants(640, 480, kRed, kLime, kBlue, kWhite), progressiveOptions);
   ASSERT_TRUE(DecodePhoto(larger, 64, 48));
   PhotoLimits littleMemory;
   littleMemory.maxDecoderMemory = 64 * 1024;

@@ -29,15 +29,15 @@ std::vector<uint32_t> PhotoLikeImage(PhotoSize size) {
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {
       const int r = (x * 255) / size.width, g = (y * 255) / size.height, b = (x > size.width / 2) ? 200 : 40;
-      pixels[size_t(y) * size_t(size.width) + size_t(x)] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+      pixels[size_t(y) * size_t(size.width) + size_t(x)] =
+          0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
     }
   }
   return pixels;
 }
 
 std::vector<uint32_t> Resample(const std::vector<uint32_t>& source, PhotoSize size, TargetSize target,
-                               TargetRegion region,
-                               const PixelKernels& kernels = BestPixelKernels()) {
+                               TargetRegion region, const PixelKernels& kernels = BestPixelKernels()) {
   std::vector<uint32_t> out(size_t(region.width) * size_t(region.height), 0xDEADBEEF);
   const PixelSink sink{out.data(), region.width, region.height, size_t(region.width)};
   EXPECT_TRUE(ResamplePhotoRegion(source.data(), size, size_t(size.width), target, region, sink, kernels));
@@ -54,9 +54,9 @@ const ResampleCase kCases[] = {
     {{1024, 768}, {1440, 1080}, {0, 0, 1440, 1080}},  // the full-HD screen
     {{3000, 2000}, {3240, 2160}, {100, 50, 999, 777}},
     {{3750, 2500}, {3240, 2160}, {0, 0, 3240, 2160}},
-    {{36, 28}, {987, 768}, {0, 0, 987, 768}},          // enlarged 27-fold
-    {{64, 48}, {17, 13}, {0, 0, 17, 13}},              // reduced nearly 4-fold
-    {{256, 192}, {149, 112}, {3, 7, 101, 99}},         // the preview
+    {{36, 28}, {987, 768}, {0, 0, 987, 768}},   // enlarged 27-fold
+    {{64, 48}, {17, 13}, {0, 0, 17, 13}},       // reduced nearly 4-fold
+    {{256, 192}, {149, 112}, {3, 7, 101, 99}},  // the preview
     {{1, 1}, {5, 3}, {0, 0, 5, 3}},
     {{3, 1}, {1, 7}, {0, 0, 1, 7}},
     {{7, 5}, {7, 5}, {0, 0, 7, 5}},
@@ -95,7 +95,8 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
         EXPECT_EQ(fast, reference) << kernels->name << " row, " << tapCount << " taps, " << width << " wide";
       }
 
-      std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(tapCount), std::vector<uint32_t>(static_cast<size_t>(width)));
+      std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(tapCount),
+                                              std::vector<uint32_t>(static_cast<size_t>(width)));
       std::vector<const uint32_t*> pointers;
       for (auto& r : rows) {
         for (uint32_t& p : r) p = random();
@@ -141,7 +142,8 @@ TEST(PhotoResampler, CloseToStbCatmullRomAwayFromTheEdges) {
   } cases[] = {{{200, 150}, {281, 211}}, {{300, 200}, {257, 171}}, {{400, 300}, {150, 112}}};
   for (const auto& c : cases) {
     const auto source = PhotoLikeImage(c.source);
-    const auto ours = Resample(source, c.source, {c.target.width, c.target.height}, {0, 0, c.target.width, c.target.height});
+    const auto ours =
+        Resample(source, c.source, {c.target.width, c.target.height}, {0, 0, c.target.width, c.target.height});
     std::vector<uint32_t> stb(size_t(c.target.width) * size_t(c.target.height));
     ASSERT_TRUE(stbir_resize(source.data(), c.source.width, c.source.height, 0, stb.data(), c.target.width,
                              c.target.height, 0, STBIR_TYPE_UINT8, 4, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
@@ -152,10 +154,12 @@ TEST(PhotoResampler, CloseToStbCatmullRomAwayFromTheEdges) {
       for (int x = 8; x < c.target.width - 8; ++x) {
         const uint32_t a = ours[size_t(y) * size_t(c.target.width) + size_t(x)];
         const uint32_t b = stb[size_t(y) * size_t(c.target.width) + size_t(x)];
-        for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
       }
     }
-    EXPECT_LE(worst, 2) << c.source.width << "x" << c.source.height << " to " << c.target.width << "x" << c.target.height;
+    EXPECT_LE(worst, 2) << c.source.width << "x" << c.source.height << " to " << c.target.width << "x"
+                        << c.target.height;
   }
 }
 

@@ -11,12 +11,31 @@ namespace settings {
 namespace {
 
 TEST(SettingsCatalogue, LabelsAndEffectsInIndexOrder) {
-  const char* const labels[] = {
-      "Box in", "Box out", "Circle in", "Circle out", "Wipe up", "Wipe down", "Wipe right",
-      "Wipe left", "Vertical blinds", "Horizontal blinds", "Checkerboard across", "Checkerboard down",
-      "Random dissolve", "Split vertical in", "Split vertical out", "Split horizontal in",
-      "Split horizontal out", "Strips left down", "Strips left up", "Strips right down",
-      "Strips right up", "Random bars horizontal", "Random bars vertical", "Fade", "Random"};
+  const char* const labels[] = {"Box in",
+                                "Box out",
+                                "Circle in",
+                                "Circle out",
+                                "Wipe up",
+                                "Wipe down",
+                                "Wipe right",
+                                "Wipe left",
+                                "Vertical blinds",
+                                "Horizontal blinds",
+                                "Checkerboard across",
+                                "Checkerboard down",
+                                "Random dissolve",
+                                "Split vertical in",
+                                "Split vertical out",
+                                "Split horizontal in",
+                                "Split horizontal out",
+                                "Strips left down",
+                                "Strips left up",
+                                "Strips right down",
+                                "Strips right up",
+                                "Random bars horizontal",
+                                "Random bars vertical",
+                                "Fade",
+                                "Random"};
   ASSERT_EQ(TransitionCatalogue.size(), std::size(labels));
   for (std::size_t i = 0; i < TransitionCatalogue.size(); ++i) {
     const TransitionEntry& entry = TransitionCatalogue[i];

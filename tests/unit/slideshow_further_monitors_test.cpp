@@ -68,7 +68,8 @@ TEST(FurtherMonitors, NoTwoMonitorsShowOnePhotoWhilePhotosSuffice) {
         for (int p = 0; p < kPhotos; ++p) {
           if (p != primary && std::find(onScreen.begin(), onScreen.end(), p) == onScreen.end()) fresh.insert(p);
         }
-        const size_t reused = size_t(std::count_if(chosen.begin(), chosen.end(), [&](int p) { return !fresh.count(p); }));
+        const size_t reused =
+            size_t(std::count_if(chosen.begin(), chosen.end(), [&](int p) { return !fresh.count(p); }));
         EXPECT_EQ(reused, further > fresh.size() ? further - fresh.size() : 0) << further << " further monitors";
       }
     }
@@ -101,12 +102,9 @@ TEST(FurtherMonitors, PageIsTheSlidePageOfTheMonitorsSize) {
     int left, top, drawnWidth, drawnHeight;
   };
   const Case cases[] = {
-      {1024, 768, 1024, 768, 0, 0, 1024, 768},
-      {1024, 768, 756, 768, 134, 0, 756, 768},
-      {768, 1024, 1024, 768, 0, 224, 768, 576},
-      {768, 1024, 756, 768, 0, 122, 768, 780},
-      {768, 1024, 36, 28, 0, 213, 768, 597},
-      {1920, 1080, 1024, 768, 240, 0, 1440, 1080},
+      {1024, 768, 1024, 768, 0, 0, 1024, 768},  {1024, 768, 756, 768, 134, 0, 756, 768},
+      {768, 1024, 1024, 768, 0, 224, 768, 576}, {768, 1024, 756, 768, 0, 122, 768, 780},
+      {768, 1024, 36, 28, 0, 213, 768, 597},    {1920, 1080, 1024, 768, 240, 0, 1440, 1080},
   };
   for (const Case& c : cases) {
     const page_engine::PhotoSize photo{c.photoWidth, c.photoHeight};

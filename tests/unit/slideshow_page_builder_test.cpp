@@ -88,8 +88,9 @@ TEST(PageText, SlidePageIsTheConcatenationOfItsPieces) {
   const std::string page = BuildSlidePage(meta, 1024, 768, path, SizeAttribute::Width);
   EXPECT_EQ(page, expected);
   EXPECT_EQ(page.find_first_of("\r\n"), std::string::npos);
-  EXPECT_NE(BuildSlidePage(meta, 1024, 768, path, SizeAttribute::Height).find("<img src=\"" + path + "\" height=\"100%\">"),
-            std::string::npos);
+  EXPECT_NE(
+      BuildSlidePage(meta, 1024, 768, path, SizeAttribute::Height).find("<img src=\"" + path + "\" height=\"100%\">"),
+      std::string::npos);
 }
 
 TEST(FitTest, FillsTheHeightOnlyWhenTheScaledPhotoIsNarrower) {

@@ -33,15 +33,15 @@ TEST(RunRecord, DamagedTextIsRefused) {
   const std::string cases[] = {
       "",
       "garbage",
-      "SoundMuted=1",                               // a flag missing
+      "SoundMuted=1",  // a flag missing
       "TransitionsWereOff=1",
-      "TransitionsWereOff=2\nSoundMuted=1",         // a flag that is no flag
+      "TransitionsWereOff=2\nSoundMuted=1",  // a flag that is no flag
       "TransitionsWereOff=\nSoundMuted=1",
       "TransitionsWereOff=1 \nSoundMuted=1",
       "TransitionsWereOff=1\nSoundMuted=1\nSoundMuted=0",  // repeated
       "TransitionsWereOff=1\nSoundMuted=1\nHtmlFile=" + kHtml + "\nHtmlFile=" + kHtml,
-      "TransitionsWereOff=1\nSoundMuted=1\nColour=blue",   // unknown
-      "TransitionsWereOff=1\nSoundMuted=1\n",              // an empty line
+      "TransitionsWereOff=1\nSoundMuted=1\nColour=blue",  // unknown
+      "TransitionsWereOff=1\nSoundMuted=1\n",             // an empty line
       "transitionswereoff=1\nSoundMuted=1",
       "TransitionsWereOff=1\r\nSoundMuted=1",
       // Files that are not the show's temporary files are never named by a sound record.

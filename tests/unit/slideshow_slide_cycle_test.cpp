@@ -11,8 +11,8 @@
 
 #include "page_engine/frame.h"
 #include "resource_ids.h"
-#include "slideshow/pseudo_random.h"
 #include "slideshow/page_text.h"
+#include "slideshow/pseudo_random.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/transition_meta.h"
 #include "support/fake_browser.h"
@@ -25,8 +25,9 @@ namespace {
 class FakeHost : public SlideHost {
  public:
   FakeHost() {
-    for (int i = 0; i < kPhotoCount; ++i) photos[PhotoResourceBase + i] =
-          test_support::EncodeJpeg(40 + i, 30, [](int x, int y) { return page_engine::Rgb(uint8_t(x * 6), uint8_t(y * 8), 96); });
+    for (int i = 0; i < kPhotoCount; ++i)
+      photos[PhotoResourceBase + i] = test_support::EncodeJpeg(
+          40 + i, 30, [](int x, int y) { return page_engine::Rgb(uint8_t(x * 6), uint8_t(y * 8), 96); });
   }
   void ProcessMessages() override {
     ++pumps;
@@ -206,13 +207,16 @@ TEST_F(SlideCycleTest, AFailingStepEndsOnlyThatTick) {
   };
   const Failure failures[] = {
       {"missing resource", [](FakeHost& h, SlideCycle&) { h.photos.clear(); }},
-      {"truncated photo", [](FakeHost& h, SlideCycle&) {
+      {"truncated photo",
+       [](FakeHost& h, SlideCycle&) {
          for (auto& [number, bytes] : h.photos) bytes.resize(20);
        }},
-      {"not a JPEG", [](FakeHost& h, SlideCycle&) {
+      {"not a JPEG",
+       [](FakeHost& h, SlideCycle&) {
          for (auto& [number, bytes] : h.photos) bytes.assign({'G', 'I', 'F', '8', '9', 'a', 0, 0});
        }},
-      {"empty resource", [](FakeHost& h, SlideCycle&) {
+      {"empty resource",
+       [](FakeHost& h, SlideCycle&) {
          for (auto& [number, bytes] : h.photos) bytes.clear();
        }},
       {"unwritable photo file", [](FakeHost& h, SlideCycle& c) { h.failWritesTo = c.FJpgFile; }},

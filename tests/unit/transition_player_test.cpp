@@ -69,10 +69,18 @@ TEST(TransitionPlayer, WhatIsNoTransitionIsAPlainCut) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const ExitTransition cuts[] = {
-      {},                          // the page named none
-      Reveal(-1), Reveal(24), Reveal(30), Reveal(std::numeric_limits<int>::min()),
-      Reveal(6, 0), Reveal(6, -3), Reveal(6, nan), Reveal(6, inf), Blend(0), Blend(nan),
-      {ExitKind::None, 3, 6},      // a duration alone makes no transition
+      {},  // the page named none
+      Reveal(-1),
+      Reveal(24),
+      Reveal(30),
+      Reveal(std::numeric_limits<int>::min()),
+      Reveal(6, 0),
+      Reveal(6, -3),
+      Reveal(6, nan),
+      Reveal(6, inf),
+      Blend(0),
+      Blend(nan),
+      {ExitKind::None, 3, 6},  // a duration alone makes no transition
   };
   for (const ExitTransition& cut : cuts) {
     TransitionPlayer player = ShowingA();
@@ -93,7 +101,7 @@ TEST(TransitionPlayer, PageOfAnotherSizeIsACut) {
 TEST(TransitionPlayer, NewPageDuringATransitionStartsFromItsFinalFrame) {
   TransitionPlayer player = ShowingA();
   player.ShowPage(Solid(kB), Reveal(6), 0.0);
-  (void)player.FrameAt(1.0);  // a third of the way
+  (void)player.FrameAt(1.0);                   // a third of the way
   player.ShowPage(Solid(kC), Reveal(7), 1.0);  // wipe left, from B complete
   ASSERT_TRUE(player.Animating(1.0));
   EXPECT_EQ(Count(player.FrameAt(1.0), kB), kW * kH) << "the next transition must start from B, whole";

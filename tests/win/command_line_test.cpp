@@ -89,8 +89,7 @@ SaverRun RunSaverWith(const std::string& arguments) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   SaverRun run;
-  if (!CreateProcessA(saver.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info)) {
+  if (!CreateProcessA(saver.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
     ADD_FAILURE() << "cannot start " << saver << ": error " << GetLastError();
     return run;
   }

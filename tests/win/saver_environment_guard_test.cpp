@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "support/registry_snapshot.h"
 #include "slideshow/win/environment_guard.h"
+#include "support/registry_snapshot.h"
 
 using namespace test_support;
 using slideshow::kNavigationSoundKeyPath;
@@ -29,8 +29,8 @@ void EndRun() {
 
 std::string Describe(const std::optional<RawValue>& value) {
   if (!value) return "absent";
-  return "type " + std::to_string(value->type) + " \"" + TextOf(*value) + "\" (" +
-         std::to_string(value->bytes.size()) + " bytes)";
+  return "type " + std::to_string(value->type) + " \"" + TextOf(*value) + "\" (" + std::to_string(value->bytes.size()) +
+         " bytes)";
 }
 
 struct GuardCase {
@@ -75,28 +75,28 @@ TEST_P(NavigationSound, IsSilencedDuringTheRunAndPutBackAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, NavigationSound,
-    testing::Values(
-        GuardCase{"path", StringValue("C:\\Windows\\Media\\start.wav"),
-                  StringValue("C:\\Windows\\Media\\start.wav[deactivated]"),
-                  StringValue("C:\\Windows\\Media\\start.wav")},
-        GuardCase{"empty", StringValue(""), StringValue("[deactivated]"), StringValue("")},
-        // An expandable path must stay expandable, or %SystemRoot% stops naming the folder.
-        GuardCase{"expandable", StringValue("%SystemRoot%\\Media\\start.wav", REG_EXPAND_SZ),
-                  StringValue("%SystemRoot%\\Media\\start.wav[deactivated]", REG_EXPAND_SZ),
-                  StringValue("%SystemRoot%\\Media\\start.wav", REG_EXPAND_SZ)},
-        // Left by a run that never restored: a second marker now, and both go afterwards.
-        GuardCase{"already marked", StringValue("a.wav[deactivated]"),
-                  StringValue("a.wav[deactivated][deactivated]"), StringValue("a.wav")},
-        GuardCase{"text after a stale marker", StringValue("a.wav[deactivated]x"),
-                  StringValue("a.wav[deactivated]x[deactivated]"), StringValue("a.wav")},
-        GuardCase{"absent", std::nullopt, std::nullopt, std::nullopt},
-        // Values of another type are not ours to rewrite: byte for byte untouched.
-        GuardCase{"binary", kBinary, kBinary, kBinary},
-        GuardCase{"empty binary", kEmptyBinary, kEmptyBinary, kEmptyBinary},
-        GuardCase{"number", DwordValue(7), DwordValue(7), DwordValue(7)}),
+    testing::Values(GuardCase{"path", StringValue("C:\\Windows\\Media\\start.wav"),
+                              StringValue("C:\\Windows\\Media\\start.wav[deactivated]"),
+                              StringValue("C:\\Windows\\Media\\start.wav")},
+                    GuardCase{"empty", StringValue(""), StringValue("[deactivated]"), StringValue("")},
+                    // An expandable path must stay expandable, or %SystemRoot% stops naming the folder.
+                    GuardCase{"expandable", StringValue("%SystemRoot%\\Media\\start.wav", REG_EXPAND_SZ),
+                              StringValue("%SystemRoot%\\Media\\start.wav[deactivated]", REG_EXPAND_SZ),
+                              StringValue("%SystemRoot%\\Media\\start.wav", REG_EXPAND_SZ)},
+                    // Left by a run that never restored: a second marker now, and both go afterwards.
+                    GuardCase{"already marked", StringValue("a.wav[deactivated]"),
+                              StringValue("a.wav[deactivated][deactivated]"), StringValue("a.wav")},
+                    GuardCase{"text after a stale marker", StringValue("a.wav[deactivated]x"),
+                              StringValue("a.wav[deactivated]x[deactivated]"), StringValue("a.wav")},
+                    GuardCase{"absent", std::nullopt, std::nullopt, std::nullopt},
+                    // Values of another type are not ours to rewrite: byte for byte untouched.
+                    GuardCase{"binary", kBinary, kBinary, kBinary},
+                    GuardCase{"empty binary", kEmptyBinary, kEmptyBinary, kEmptyBinary},
+                    GuardCase{"number", DwordValue(7), DwordValue(7), DwordValue(7)}),
     [](const testing::TestParamInfo<GuardCase>& info) {
       std::string name = info.param.name;
-      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
 
@@ -111,20 +111,20 @@ TEST_P(PageTransitions, AreOnDuringTheRunAndAsBeforeAfterIt) {
   ExpectRunTurns(kPageTransitionsKeyPath, kPageTransitionsValueName, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, PageTransitions,
-    testing::Values(GuardCase{"on", DwordValue(1), DwordValue(1), DwordValue(1), false},
-                    GuardCase{"off", DwordValue(0), DwordValue(1), DwordValue(0), true},
-                    GuardCase{"absent", std::nullopt, std::nullopt, std::nullopt, false},
-                    GuardCase{"text", StringValue("0"), StringValue("0"), StringValue("0"), false},
-                    GuardCase{"short number", RawValue{REG_DWORD, {0, 0}}, RawValue{REG_DWORD, {0, 0}},
-                              RawValue{REG_DWORD, {0, 0}}, false},
-                    GuardCase{"binary", kBinary, kBinary, kBinary, false}),
-    [](const testing::TestParamInfo<GuardCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, PageTransitions,
+                         testing::Values(GuardCase{"on", DwordValue(1), DwordValue(1), DwordValue(1), false},
+                                         GuardCase{"off", DwordValue(0), DwordValue(1), DwordValue(0), true},
+                                         GuardCase{"absent", std::nullopt, std::nullopt, std::nullopt, false},
+                                         GuardCase{"text", StringValue("0"), StringValue("0"), StringValue("0"), false},
+                                         GuardCase{"short number", RawValue{REG_DWORD, {0, 0}},
+                                                   RawValue{REG_DWORD, {0, 0}}, RawValue{REG_DWORD, {0, 0}}, false},
+                                         GuardCase{"binary", kBinary, kBinary, kBinary, false}),
+                         [](const testing::TestParamInfo<GuardCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 // Neither key is ever created: a user without them has none after a run either.
 TEST(EnvironmentGuard, CreatesNoMissingKey) {

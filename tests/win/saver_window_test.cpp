@@ -17,12 +17,12 @@
 
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_window.h"
-#include "support/fake_browser.h"
-#include "support/registry_snapshot.h"
 #include "settings/settings_key.h"
 #include "slideshow/run_record.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/schoner.h"
+#include "support/fake_browser.h"
+#include "support/registry_snapshot.h"
 #include "ui/application.h"
 
 using namespace test_support;
@@ -64,8 +64,8 @@ DWORD RunCurrentTestAgain(int attempt) {
   const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
   char program[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, program, MAX_PATH);
-  std::string commandLine = std::string("\"") + program + "\" --gtest_filter=" + test.test_suite_name() + "." +
-                            test.name();
+  std::string commandLine =
+      std::string("\"") + program + "\" --gtest_filter=" + test.test_suite_name() + "." + test.name();
   SetEnvironmentVariableA(kAttemptVariable, std::to_string(attempt).c_str());
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -247,13 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCase{"left release", {WM_LBUTTONUP, 0, MAKELPARAM(10, 10)}, false, false},
                     InputCase{"right release", {WM_RBUTTONUP, 0, MAKELPARAM(10, 10)}, false, false},
                     InputCase{"middle release", {WM_MBUTTONUP, 0, MAKELPARAM(10, 10)}, false, false},
-                    InputCase{"wheel", {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(10, 10)}, false,
-                              false},
+                    InputCase{"wheel", {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(10, 10)}, false, false},
                     // The message's coordinates are not looked at: the cursor has not moved.
                     InputCase{"move message far away", {WM_MOUSEMOVE, 0, MAKELPARAM(900, 700)}, false, false}),
     [](const testing::TestParamInfo<InputCase>& info) {
       std::string name = info.param.name;
-      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
 
@@ -344,9 +344,8 @@ TEST_F(SaverWindow, WithoutAPageViewMouseTravelStillCountsFromWhereTheCursorWas)
       << "from the corner no fault would show";
   saver_host::MouseOrigin = {0, 0};
   saver_host::RunMode = saver_host::rmSaver;
-  form_ = std::make_unique<RecordingSchoner>([](HWND) -> std::unique_ptr<page_engine::WebBrowser> {
-    throw std::runtime_error("no page view");
-  });
+  form_ = std::make_unique<RecordingSchoner>(
+      [](HWND) -> std::unique_ptr<page_engine::WebBrowser> { throw std::runtime_error("no page view"); });
   ui::Application::Instance().SetMainForm(form_.get());
   form_->Create();
   // The mouse has not moved: its message (Wine sends one unprompted) is no input.
@@ -375,7 +374,8 @@ TEST_F(SaverWindow, TheRunRecordIsWrittenAheadOfEveryChangeAndRemovedAtTheEnd) {
   ShowWith({}, [&] { during = stored(); });
   ASSERT_TRUE(form.Cycle());
   ASSERT_TRUE(during);
-  EXPECT_EQ(*during, StringValue(slideshow::FormatRunRecord({true, true, form.Cycle()->FHtmlFile, form.Cycle()->FJpgFile})));
+  EXPECT_EQ(*during,
+            StringValue(slideshow::FormatRunRecord({true, true, form.Cycle()->FHtmlFile, form.Cycle()->FJpgFile})));
   form.StopSaver();
   EXPECT_FALSE(stored());
 }

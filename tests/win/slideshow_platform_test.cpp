@@ -80,9 +80,9 @@ class EffectSettingTest : public testing::Test {
   }
   void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, settings::SettingsKeyPath); }
   static void Store(DWORD type, const void* data, DWORD size) {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, settings::SettingsKeyPath, settings::kEffectValueName, type, data,
-                              size),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetKeyValueA(HKEY_CURRENT_USER, settings::SettingsKeyPath, settings::kEffectValueName, type, data, size),
+        ERROR_SUCCESS);
   }
 };
 

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "support/registry_snapshot.h"
 #include "settings/settings_key.h"
 #include "slideshow/run_record.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/run_record_store.h"
+#include "support/registry_snapshot.h"
 #include "ui/registry.h"
 
 using namespace test_support;
+using settings::SettingsKeyPath;
 using slideshow::kNavigationSoundKeyPath;
 using slideshow::kPageTransitionsKeyPath;
 using slideshow::kPageTransitionsValueName;
-using settings::SettingsKeyPath;
 
 namespace {
 
@@ -66,15 +66,14 @@ class RunRecordRepair : public testing::Test {
 
   // A record as a run that is gone left it: no process holds its mutex.
   std::string SeedRecord(const std::string& data, DWORD type = REG_SZ) {
-    const std::string name = slideshow::RunRecordValueName(slideshow::MakeRunIdentity(++seeded_, 0x0123456789ABCDEFull));
+    const std::string name =
+        slideshow::RunRecordValueName(slideshow::MakeRunIdentity(++seeded_, 0x0123456789ABCDEFull));
     if (type == REG_SZ) WriteRaw(SettingsKeyPath, name, StringValue(data));
     else WriteRaw(SettingsKeyPath, name, DwordValue(1));
     return name;
   }
 
-  std::string AllRecorded() const {
-    return slideshow::FormatRunRecord({true, true, html_, jpg_});
-  }
+  std::string AllRecorded() const { return slideshow::FormatRunRecord({true, true, html_, jpg_}); }
 
   // What no repair may touch.
   void ExpectDialogValuesKept() {

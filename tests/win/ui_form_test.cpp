@@ -31,8 +31,8 @@ class PreviewingForm : public ui::Form {
 std::vector<WORD> KeysSeenByTheForm(bool preview) {
   PreviewingForm form(preview);
   form.Create();
-  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, form.Handle(), nullptr, nullptr,
-                              nullptr);
+  HWND edit =
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, form.Handle(), nullptr, nullptr, nullptr);
   PostMessageA(edit, WM_KEYDOWN, 'Q', 0);
   ui::Application::Instance().ProcessMessages();
   return form.keys;

@@ -122,9 +122,7 @@ void PageView::ReplaceFrame(Frame page) {
   UpdateFrameTimer(now, true);
 }
 
-bool PageView::Visible() const {
-  return Handle() && (GetWindowLongPtrA(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
-}
+bool PageView::Visible() const { return Handle() && (GetWindowLongPtrA(Handle(), GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void PageView::SetVisible(bool visible) {
   if (Handle()) ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
@@ -147,13 +145,9 @@ int PageView::Height() const {
   return bounds.bottom - bounds.top;
 }
 
-int PageView::ViewportWidth() const {
-  return std::max(1, Width() - 2 * kPageInset - GetSystemMetrics(SM_CXVSCROLL));
-}
+int PageView::ViewportWidth() const { return std::max(1, Width() - 2 * kPageInset - GetSystemMetrics(SM_CXVSCROLL)); }
 
-int PageView::ViewportHeight() const {
-  return std::max(1, Height() - 2 * kPageInset - GetSystemMetrics(SM_CYHSCROLL));
-}
+int PageView::ViewportHeight() const { return std::max(1, Height() - 2 * kPageInset - GetSystemMetrics(SM_CYHSCROLL)); }
 
 bool PageView::Animating() const { return frameTimerRunning_ && player_.Animating(clock_()); }
 

@@ -103,16 +103,16 @@ class PageView : public WebBrowser, private ui::Window {
   TransitionPlayer player_;
   BackBuffer buffer_;
   std::string ownFilesFolder_;
-  std::string pagePath_;      // the page on screen, laid out again on a resize
+  std::string pagePath_;                // the page on screen, laid out again on a resize
   std::optional<FileStamp> pageStamp_;  // its file as it was at navigation
-  ExitTransition pageExit_;   // the exit transition of the page on screen
-  int layoutWidth_ = 0;       // the viewport the page on screen was laid out for
+  ExitTransition pageExit_;             // the exit transition of the page on screen
+  int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
   bool frameTimerRunning_ = false;
   FramePacer pacer_;
-  int refreshHz_ = 0;          // of the display, read as the timer starts
+  int refreshHz_ = 0;             // of the display, read as the timer starts
   bool bufferHoldsPage_ = false;  // the back buffer holds what the player drew last, and black around it
-  int drawnWidth_ = 0;         // the size of the page drawn there
+  int drawnWidth_ = 0;            // the size of the page drawn there
   int drawnHeight_ = 0;
   std::optional<double> shownAt_;  // a frame shown that the listener has not heard of yet
   bool shownPosted_ = false;

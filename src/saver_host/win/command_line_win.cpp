@@ -9,9 +9,8 @@ namespace saver_host {
 
 ParsedCommandLine ParseCommandLine() {
   const char* commandLine = GetCommandLineA();
-  const ParsedCommandLine parsed = ParseCommandLineText(commandLine != nullptr ? commandLine : "", [] {
-    return Int32FromWindowHandle(GetForegroundWindow());
-  });
+  const ParsedCommandLine parsed = ParseCommandLineText(commandLine != nullptr ? commandLine : "",
+                                                        [] { return Int32FromWindowHandle(GetForegroundWindow()); });
   if (parsed.failure == CommandLineFailure::None) {
     RunMode = parsed.runMode;
     HostWindow = parsed.hostWindow;

@@ -10,17 +10,11 @@
 
 namespace saver_host {
 
-inline HWND WindowHandleFromInt32(int32_t value) {
-  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
-}
+inline HWND WindowHandleFromInt32(int32_t value) { return reinterpret_cast<HWND>(static_cast<intptr_t>(value)); }
 
-inline int32_t Int32FromWindowHandle(HWND window) {
-  return static_cast<int32_t>(reinterpret_cast<intptr_t>(window));
-}
+inline int32_t Int32FromWindowHandle(HWND window) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window)); }
 
 // The preview window, or the owner of the dialog; nullptr when the command line named none.
-inline HWND HostWindowHandle() {
-  return WindowHandleFromInt32(HostWindow);
-}
+inline HWND HostWindowHandle() { return WindowHandleFromInt32(HostWindow); }
 
 }  // namespace saver_host

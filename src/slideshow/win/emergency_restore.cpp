@@ -71,7 +71,8 @@ void EmergencyRestore::Prepare(const RunRecord& record, const std::string& recor
   InterlockedExchange(&filesReady_, 1);
 
   InterlockedExchange(&recordReady_, 0);
-  if (!record_.key) record_.key = ui::OpenRegistryKey(HKEY_CURRENT_USER, settings::SettingsKeyPath, true, KEY_SET_VALUE);
+  if (!record_.key)
+    record_.key = ui::OpenRegistryKey(HKEY_CURRENT_USER, settings::SettingsKeyPath, true, KEY_SET_VALUE);
   record_.valueName = Wide(recordValueName);
   if (record_.key) InterlockedExchange(&recordReady_, 1);
 }

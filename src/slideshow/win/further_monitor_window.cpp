@@ -84,7 +84,8 @@ void FurtherMonitorWindow::Hide() {
   if (Handle()) ShowWindow(Handle(), SW_HIDE);
 }
 
-void FurtherMonitorWindow::ShowPage(page_engine::Frame page, const page_engine::TransitionPlayer::Transition& transition) {
+void FurtherMonitorWindow::ShowPage(page_engine::Frame page,
+                                    const page_engine::TransitionPlayer::Transition& transition) {
   view_->ShowFrame(std::move(page), transition);
 }
 

@@ -24,7 +24,9 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
   return TRUE;
 }
 
-page_engine::Frame BlackPage(int width, int height) { return page_engine::Frame(width, height, page_engine::Rgb(0, 0, 0)); }
+page_engine::Frame BlackPage(int width, int height) {
+  return page_engine::Frame(width, height, page_engine::Rgb(0, 0, 0));
+}
 
 }  // namespace
 

@@ -78,7 +78,7 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
 
   BrowserFactory makeBrowser_;
   std::unique_ptr<page_engine::WebBrowser> WebBrowser1;
-  std::optional<SlideCycle> cycle_;  // made once the browser exists
+  std::optional<SlideCycle> cycle_;    // made once the browser exists
   std::unique_ptr<MonitorWall> wall_;  // saver mode: the windows of the further monitors
   std::vector<MonitorArea> monitors_;  // the layout they were made for
   ui::Timer Timer1;

@@ -7,13 +7,13 @@ namespace probe {
 
 using Arguments = std::vector<std::string>;
 
-std::string ListWindows(const Arguments& args);      // windows [class]
-std::string DescribeWindow(const Arguments& args);   // window <hwnd>
-std::string DescribeCursor(const Arguments& args);   // cursor
-std::string SaverRunning(const Arguments& args);     // saver-running
-std::string ShowActiveWindow(const Arguments& args); // show-window <milliseconds>
-std::string PostToWindow(const Arguments& args);     // post <hwnd> <message> <wParam> <lParam>
-std::string ListMonitors(const Arguments& args);     // monitors
+std::string ListWindows(const Arguments& args);       // windows [class]
+std::string DescribeWindow(const Arguments& args);    // window <hwnd>
+std::string DescribeCursor(const Arguments& args);    // cursor
+std::string SaverRunning(const Arguments& args);      // saver-running
+std::string ShowActiveWindow(const Arguments& args);  // show-window <milliseconds>
+std::string PostToWindow(const Arguments& args);      // post <hwnd> <message> <wParam> <lParam>
+std::string ListMonitors(const Arguments& args);      // monitors
 
 std::string RegistryGet(const Arguments& args);        // reg-get <key> <value|@>
 std::string RegistrySet(const Arguments& args);        // reg-set <key> <value|@> <type> <hex>
@@ -31,7 +31,7 @@ std::string DumpDialogs(const Arguments& args);
 // resource <module> RCDATA|BITMAP <id> <file>: writes a resource of a module to a file (a bitmap
 // with its file header).
 std::string WriteResource(const Arguments& args);
-std::string RegistryValues(const Arguments& args);     // reg-values <key>: every value, type and bytes
+std::string RegistryValues(const Arguments& args);  // reg-values <key>: every value, type and bytes
 
 std::string DescribeProcess(const Arguments& args);  // process <pid>
 std::string TempPath(const Arguments& args);         // temp-path

@@ -11,12 +11,12 @@ int main(int argc, char** argv) {
   using namespace probe;
   using Command = std::string (*)(const Arguments&);
   const std::map<std::string, Command> commands = {
-      {"windows", ListWindows},          {"window", DescribeWindow},       {"cursor", DescribeCursor},
-      {"saver-running", SaverRunning},   {"show-window", ShowActiveWindow}, {"reg-get", RegistryGet},
-      {"reg-set", RegistrySet},          {"reg-delete", RegistryDelete},   {"reg-delete-key", RegistryDeleteKey},
-      {"process", DescribeProcess},      {"temp-path", TempPath},          {"post", PostToWindow},
-      {"url-command", UrlCommand},       {"volatile-key", VolatileKey},    {"dump", DumpDialogs},
-      {"resource", WriteResource},       {"monitors", ListMonitors},       {"reg-values", RegistryValues},
+      {"windows", ListWindows},        {"window", DescribeWindow},        {"cursor", DescribeCursor},
+      {"saver-running", SaverRunning}, {"show-window", ShowActiveWindow}, {"reg-get", RegistryGet},
+      {"reg-set", RegistrySet},        {"reg-delete", RegistryDelete},    {"reg-delete-key", RegistryDeleteKey},
+      {"process", DescribeProcess},    {"temp-path", TempPath},           {"post", PostToWindow},
+      {"url-command", UrlCommand},     {"volatile-key", VolatileKey},     {"dump", DumpDialogs},
+      {"resource", WriteResource},     {"monitors", ListMonitors},        {"reg-values", RegistryValues},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::printf("%s\n", Object().Text("error", "unknown command").Json().c_str());

@@ -62,7 +62,8 @@ int64_t GdiTableEntries(HANDLE process) {
   constexpr size_t kPebGdiTableOffset = 0xF8;  // PEB.GdiSharedHandleTable on x64
   uint64_t table = 0;
   if (!ReadProcessMemory(process, reinterpret_cast<uint8_t*>(basic.PebBaseAddress) + kPebGdiTableOffset, &table,
-                         sizeof table, nullptr) || !table) {
+                         sizeof table, nullptr) ||
+      !table) {
     return -1;
   }
   constexpr size_t kEntrySize = 24, kEntries = 0x10000, kTypeOffset = 14;

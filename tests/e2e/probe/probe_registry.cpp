@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "json_writer.h"
-#include "ui/registry_key.h"
 #include "probe_commands.h"
+#include "ui/registry_key.h"
 
 namespace probe {
 namespace {
@@ -29,7 +29,8 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> FromHex(const std::string& text) {
   if (text.size() % 2) throw std::runtime_error("odd number of hex digits");
   std::vector<uint8_t> bytes;
-  for (size_t i = 0; i < text.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i < text.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
@@ -57,8 +58,8 @@ std::string RegistrySet(const Arguments& args) {
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], true);
   if (!key.get()) throw std::runtime_error("cannot open or create the key");
   const std::vector<uint8_t> bytes = FromHex(args[3]);
-  if (RegSetValueExA(key.get(), ValueName(args[1]).c_str(), 0, static_cast<DWORD>(ParseNumber(args[2])),
-                     bytes.data(), static_cast<DWORD>(bytes.size())) != ERROR_SUCCESS) {
+  if (RegSetValueExA(key.get(), ValueName(args[1]).c_str(), 0, static_cast<DWORD>(ParseNumber(args[2])), bytes.data(),
+                     static_cast<DWORD>(bytes.size())) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot write the value");
   }
   return Object().Bool("ok", true).Json();
@@ -73,8 +74,9 @@ std::string RegistryDelete(const Arguments& args) {
 
 std::string RegistryDeleteKey(const Arguments& args) {
   Need(args, 1);
-  return Object().Bool("deleted", RegDeleteTreeA(HKEY_CURRENT_USER, args[0].c_str()) == ERROR_SUCCESS &&
-                                      RegDeleteKeyA(HKEY_CURRENT_USER, args[0].c_str()) == ERROR_SUCCESS)
+  return Object()
+      .Bool("deleted", RegDeleteTreeA(HKEY_CURRENT_USER, args[0].c_str()) == ERROR_SUCCESS &&
+                           RegDeleteKeyA(HKEY_CURRENT_USER, args[0].c_str()) == ERROR_SUCCESS)
       .Json();
 }
 
@@ -127,7 +129,8 @@ std::string RegistryValues(const Arguments& args) {
       throw std::runtime_error("cannot read a value");
     }
     bytes.resize(size);
-    values.push_back(Object().Text("name", std::string(name, nameLength)).Number("type", type).Text("hex", Hex(bytes)).Json());
+    values.push_back(
+        Object().Text("name", std::string(name, nameLength)).Number("type", type).Text("hex", Hex(bytes)).Json());
   }
   return Object().Bool("keyExists", true).Add("values", Array(values)).Json();
 }

@@ -16,16 +16,24 @@ HWND WindowArgument(const Arguments& args, size_t index) {
 }
 
 std::string RectJson(const RECT& rect) {
-  return Object().Number("left", rect.left).Number("top", rect.top).Number("right", rect.right)
-      .Number("bottom", rect.bottom).Json();
+  return Object()
+      .Number("left", rect.left)
+      .Number("top", rect.top)
+      .Number("right", rect.right)
+      .Number("bottom", rect.bottom)
+      .Json();
 }
 
 std::string ThreadJson(DWORD thread) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   if (!GetGUIThreadInfo(thread, &info)) return "null";
-  return Object().Text("active", HandleText(info.hwndActive)).Text("focus", HandleText(info.hwndFocus))
-      .Text("capture", HandleText(info.hwndCapture)).Number("flags", info.flags).Json();
+  return Object()
+      .Text("active", HandleText(info.hwndActive))
+      .Text("focus", HandleText(info.hwndFocus))
+      .Text("capture", HandleText(info.hwndCapture))
+      .Number("flags", info.flags)
+      .Json();
 }
 
 std::string WindowJson(HWND window) {
@@ -52,8 +60,8 @@ std::string WindowJson(HWND window) {
       .Add("rect", RectJson(rect))
       .Number("clientWidth", client.right)
       .Number("clientHeight", client.bottom)
-      .Text("parent", HandleText(GetAncestor(window, GA_PARENT) == GetDesktopWindow() ? nullptr
-                                                                                       : GetAncestor(window, GA_PARENT)))
+      .Text("parent",
+            HandleText(GetAncestor(window, GA_PARENT) == GetDesktopWindow() ? nullptr : GetAncestor(window, GA_PARENT)))
       .Text("owner", HandleText(GetWindow(window, GW_OWNER)))
       .Bool("foreground", GetForegroundWindow() == window)
       .Add("thread", ThreadJson(thread))
@@ -83,7 +91,10 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
   info.cbSize = sizeof info;
   if (!GetMonitorInfoA(monitor, &info)) return TRUE;
   reinterpret_cast<std::vector<std::string>*>(context)->push_back(
-      Object().Add("rect", RectJson(info.rcMonitor)).Bool("primary", (info.dwFlags & MONITORINFOF_PRIMARY) != 0).Json());
+      Object()
+          .Add("rect", RectJson(info.rcMonitor))
+          .Bool("primary", (info.dwFlags & MONITORINFOF_PRIMARY) != 0)
+          .Json());
   return TRUE;
 }
 
@@ -122,8 +133,12 @@ std::string DescribeCursor(const Arguments&) {
   CURSORINFO info{};
   info.cbSize = sizeof info;
   if (!GetCursorInfo(&info)) throw std::runtime_error("GetCursorInfo failed");
-  return Object().Number("x", info.ptScreenPos.x).Number("y", info.ptScreenPos.y)
-      .Bool("showing", (info.flags & CURSOR_SHOWING) != 0).Text("handle", HandleText(info.hCursor)).Json();
+  return Object()
+      .Number("x", info.ptScreenPos.x)
+      .Number("y", info.ptScreenPos.y)
+      .Bool("showing", (info.flags & CURSOR_SHOWING) != 0)
+      .Text("handle", HandleText(info.hCursor))
+      .Json();
 }
 
 std::string SaverRunning(const Arguments&) {
@@ -160,8 +175,9 @@ std::string ShowActiveWindow(const Arguments& args) {
 // What a window manager sends, such as the system command to minimise.
 std::string PostToWindow(const Arguments& args) {
   if (args.size() < 4) throw std::runtime_error("post <hwnd> <message> <wParam> <lParam>");
-  const bool posted = PostMessageA(WindowArgument(args, 0), static_cast<UINT>(ParseNumber(args[1])),
-                                   static_cast<WPARAM>(ParseNumber(args[2])), static_cast<LPARAM>(ParseNumber(args[3])));
+  const bool posted =
+      PostMessageA(WindowArgument(args, 0), static_cast<UINT>(ParseNumber(args[1])),
+                   static_cast<WPARAM>(ParseNumber(args[2])), static_cast<LPARAM>(ParseNumber(args[3])));
   return Object().Bool("posted", posted).Json();
 }
 

@@ -40,7 +40,8 @@ Snapshot Take(DialogUnderTest& under) {
   RECT client{};
   GetClientRect(under.dialog().Handle(), &client);
   snapshot.client = {client.right, client.bottom};
-  for (int number = config::kFirstControlNumber; number < config::kFirstControlNumber + config::kControlCount; ++number) {
+  for (int number = config::kFirstControlNumber; number < config::kFirstControlNumber + config::kControlCount;
+       ++number) {
     if (HWND control = under.control(static_cast<ControlId>(number))) snapshot.places[number] = PlaceOf(control);
   }
   auto font = reinterpret_cast<HFONT>(SendMessageA(under.control(ControlId::Button9), WM_GETFONT, 0, 0));
@@ -89,7 +90,8 @@ TEST_F(DpiTest, EverythingScalesForAnotherMonitorAndComesBackExactlyAt96) {
     for (const auto& [number, place] : stored.places) {
       const auto id = static_cast<ControlId>(number);
       // Pages take their tab control's page area, the link texts their line of the About text.
-      if ((id >= ControlId::t1 && id <= ControlId::t4) || id == ControlId::StaticText1 || id == ControlId::StaticText5) {
+      if ((id >= ControlId::t1 && id <= ControlId::t4) || id == ControlId::StaticText1 ||
+          id == ControlId::StaticText5) {
         continue;
       }
       const RECT& now = scaled.places.at(number);

@@ -52,8 +52,7 @@ TEST_F(HostTest, WithoutHostTheDialogStandsAlone) {
   HostWindow bystander;  // a window of the same program that nothing must touch
   DialogUnderTest dialog;
   EXPECT_EQ(OwnerOf(dialog), ui::Application::Instance().Handle());
-  EXPECT_TRUE(GetWindowLongPtrA(dialog.dialog().Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW)
-      << "its own task-bar button";
+  EXPECT_TRUE(GetWindowLongPtrA(dialog.dialog().Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) << "its own task-bar button";
   dialog.Click(ControlId::Button10);
   EXPECT_TRUE(IsWindowEnabled(bystander.handle()));
 }

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/jpeg_encoder.h"
 #include "config/jpeg_bitmap.h"
+#include "support/jpeg_encoder.h"
 #include "ui/ui_error.h"
 
 namespace {
@@ -78,7 +78,8 @@ TEST(JpegBitmapTest, GreyscalePictureComesOutInColourFormat) {
   const int width = 16, height = 8;
   test_support::JpegOptions greyscale;
   greyscale.greyscale = true;
-  ui::UniqueBitmap bitmap = config::DecodeJpegToBitmap(Encode(width, height, [](int, int) { return 100u; }, greyscale));
+  ui::UniqueBitmap bitmap = config::DecodeJpegToBitmap(Encode(
+      width, height, [](int, int) { return 100u; }, greyscale));
   Pixels read = Read(bitmap.get());
   EXPECT_EQ(read.bitsPerPixel, 24);
   ExpectNear(read.At(5, 5), 100, 100, 100);
@@ -92,7 +93,8 @@ TEST(JpegBitmapTest, DataThatIsNoColourPictureIsAnError) {
       {"empty", {}},
       {"not a JPEG", {'P', 'N', 'G', 0, 1, 2, 3, 4}},
       {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
-      {"CMYK", Encode(16, 16, [](int, int) { return 0x3C3C3C3Cu; }, cmyk)},
+      {"CMYK", Encode(
+                   16, 16, [](int, int) { return 0x3C3C3C3Cu; }, cmyk)},
   };
   for (const auto& [what, bytes] : cases) {
     try {

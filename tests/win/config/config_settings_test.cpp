@@ -1,7 +1,7 @@
 // What the dialog reads when it opens and writes on OK, against the real registry.
-#include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(StoredEffects, OpeningTest,
                          testing::Values(OpeningCase{"absent", std::nullopt, 23}, OpeningCase{"first", 0, 0},
                                          OpeningCase{"wipe_left", 7, 7}, OpeningCase{"last", 24, 24},
                                          OpeningCase{"one_past", 25, -1}, OpeningCase{"thirty", 30, -1},
-                                         OpeningCase{"minus_one", -1, -1},
-                                         OpeningCase{"negative", -5, -1}),
+                                         OpeningCase{"minus_one", -1, -1}, OpeningCase{"negative", -5, -1}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SettingsTest, OpeningCreatesTheEmptyKey) {

@@ -20,8 +20,8 @@ HKEY OpenSettingsKey() {
 
 HKEY CreateSettingsKey() {
   HKEY key = nullptr;
-  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, settings::SettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, settings::SettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
             ERROR_SUCCESS);
   return key;
 }
@@ -42,9 +42,9 @@ void StoreDword(const char* name, int32_t value) {
 void StoreRaw(const char* name, DWORD type, const std::string& data) {
   HKEY key = CreateSettingsKey();
   ASSERT_NE(key, nullptr);
-  EXPECT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
-                           static_cast<DWORD>(data.size())),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size())),
+      ERROR_SUCCESS);
   RegCloseKey(key);
 }
 

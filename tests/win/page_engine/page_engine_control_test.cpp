@@ -188,18 +188,20 @@ struct MidCase {
 TEST_F(PageViewTest, MidTransitionFrameIsTheOldAndNewPageWhereThePatternSays) {
   PlaceLikeTheSlideshow(*view_, kW, kH);
   const MidCase cases[] = {
-      {6, [](int x, int) { return x + 0.5 < kW / 2.0; }},                     // wipe right
-      {4, [](int, int y) { return y + 0.5 >= kH / 2.0; }},                    // wipe up
-      {1, [](int x, int y) {                                                   // box out
+      {6, [](int x, int) { return x + 0.5 < kW / 2.0; }},   // wipe right
+      {4, [](int, int y) { return y + 0.5 >= kH / 2.0; }},  // wipe up
+      {1,
+       [](int x, int y) {  // box out
          return std::abs(x + 0.5 - kW / 2.0) < kW / 4.0 && std::abs(y + 0.5 - kH / 2.0) < kH / 4.0;
        }},
-      {3, [](int x, int y) {                                                   // circle out, R = 500
+      {3,
+       [](int x, int y) {  // circle out, R = 500
          const double dx = x + 0.5 - kW / 2.0, dy = y + 0.5 - kH / 2.0;
          return dx * dx + dy * dy < 250.0 * 250.0;
        }},
       {14, [](int x, int) { return std::abs(x + 0.5 - kW / 2.0) < kW / 4.0; }},  // split vertical out
-      {12, nullptr},                                                           // random dissolve
-      {-2, nullptr},                                                           // fade
+      {12, nullptr},                                                             // random dissolve
+      {-2, nullptr},                                                             // fade
   };
   for (const MidCase& c : cases) {
     SCOPED_TRACE("transition " + std::to_string(c.transition));
@@ -412,8 +414,7 @@ TEST_F(PageViewTest, DestroyedWithItsParentItRefusesToNavigate) {
 }
 
 TEST(PageView, CreatingUnderAWindowThatIsNoneFails) {
-  EXPECT_THROW(PageView(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0000)), 0, 0, 10, 10),
-               std::runtime_error);
+  EXPECT_THROW(PageView(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0000)), 0, 0, 10, 10), std::runtime_error);
 }
 
 }  // namespace

@@ -14,16 +14,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host_window.h"
 #include "page_engine/photo_decoder.h"
 #include "page_engine/win/display_refresh.h"
-#include "page_engine/win/performance_clock.h"
 #include "page_engine/win/page_view.h"
+#include "page_engine/win/performance_clock.h"
 #include "test_pages.h"
 
 using namespace page_engine_test;
@@ -104,16 +104,13 @@ int Run(const Options& options) {
   const std::string blank = scratch.Path("blank.htm"), first = scratch.Path("first.htm"),
                     second = scratch.Path("second.htm");
   test_support::WriteFile(blank, BlankPageText(ExitMeta(-1)));
-  test_support::WriteFile(first,
-                          SlidePageText(exitMeta, w, h, landscape, landscapeSize.width, landscapeSize.height));
-  test_support::WriteFile(second,
-                          SlidePageText(ExitMeta(-1), w, h, portrait, portraitSize.width, portraitSize.height));
+  test_support::WriteFile(first, SlidePageText(exitMeta, w, h, landscape, landscapeSize.width, landscapeSize.height));
+  test_support::WriteFile(second, SlidePageText(ExitMeta(-1), w, h, portrait, portraitSize.width, portraitSize.height));
 
   double frozen = -1;  // the clock reading while frozen, or -1 for the real clock
   HostWindow host(w, h);
-  page_engine::PageView view(host.Handle(), w, 0, 100, 100, [&] {
-    return frozen >= 0 ? frozen : page_engine::PerformanceSeconds();
-  });
+  page_engine::PageView view(host.Handle(), w, 0, 100, 100,
+                             [&] { return frozen >= 0 ? frozen : page_engine::PerformanceSeconds(); });
   std::vector<double> frameTimes;
   size_t peakPrivate = 0;
   view.SetFrameListener([&](double t) {
@@ -169,20 +166,18 @@ int Run(const Options& options) {
     std::sort(gaps.begin(), gaps.end());
     const double median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
     const size_t over25 = size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 0.025; }));
-    std::string report = layout + "frames=" + std::to_string(framesDuring) + "\n" +
-                         "seconds=" + std::to_string(end - start) + "\n" +
-                         // frames a second as the intervals between the frames painted
-                         "fps=" + std::to_string(framesDuring > 1 ? (framesDuring - 1) / (end - frameTimes[0]) : 0) +
-                         "\n" + "refresh_hz=" + std::to_string(page_engine::DisplayRefreshRate(view.Handle())) + "\n" +
-                         "first_frame_ms=" + std::to_string(frameTimes.empty() ? 0 : (frameTimes[0] - start) * 1000) +
-                         "\n" + "cpu_percent=" + std::to_string(100 * cpuDuring / std::max(end - start, 1e-9)) + "\n" +
-                         "longest_ms=" + std::to_string(longest * 1000) + "\n" +
-                         "longest_at_frame=" + std::to_string(longestAt) + "\n" +
-                         "median_gap_ms=" + std::to_string(median * 1000) + "\n" +
-                         "gaps_over_25ms=" + std::to_string(over25) + "\n" +
-                         "frames_after_end=" + std::to_string(frameTimes.size() - framesDuring) + "\n" +
-                         "private_idle_mib=" + std::to_string(idlePrivate / 1048576.0) + "\n" +
-                         "private_peak_mib=" + std::to_string(peakPrivate / 1048576.0) + "\n";
+    std::string report =
+        layout + "frames=" + std::to_string(framesDuring) + "\n" + "seconds=" + std::to_string(end - start) + "\n" +
+        // frames a second as the intervals between the frames painted
+        "fps=" + std::to_string(framesDuring > 1 ? (framesDuring - 1) / (end - frameTimes[0]) : 0) + "\n" +
+        "refresh_hz=" + std::to_string(page_engine::DisplayRefreshRate(view.Handle())) + "\n" +
+        "first_frame_ms=" + std::to_string(frameTimes.empty() ? 0 : (frameTimes[0] - start) * 1000) + "\n" +
+        "cpu_percent=" + std::to_string(100 * cpuDuring / std::max(end - start, 1e-9)) + "\n" +
+        "longest_ms=" + std::to_string(longest * 1000) + "\n" + "longest_at_frame=" + std::to_string(longestAt) + "\n" +
+        "median_gap_ms=" + std::to_string(median * 1000) + "\n" + "gaps_over_25ms=" + std::to_string(over25) + "\n" +
+        "frames_after_end=" + std::to_string(frameTimes.size() - framesDuring) + "\n" +
+        "private_idle_mib=" + std::to_string(idlePrivate / 1048576.0) + "\n" +
+        "private_peak_mib=" + std::to_string(peakPrivate / 1048576.0) + "\n";
     WriteFile(options.folder + "\\frames.txt", report);
     std::fputs(report.c_str(), stdout);
     return 0;

@@ -127,9 +127,8 @@ TEST(resources_about_bitmap, IsA100By100BitmapOf16ColoursUncompressed) {
   // Header, 16 palette entries, 100 rows of 50 bytes padded to 52.
   EXPECT_EQ(bytes.size(), sizeof header + 16 * sizeof(RGBQUAD) + 100 * 52);
 
-  HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_ABOUT_PICTURE), IMAGE_BITMAP, 0, 0,
-                 LR_CREATEDIBSECTION));
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_ABOUT_PICTURE),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   ASSERT_NE(bitmap, nullptr);
   DIBSECTION dib{};
   EXPECT_EQ(GetObjectA(bitmap, sizeof dib, &dib), static_cast<int>(sizeof dib));

@@ -7,13 +7,13 @@
 #include <vector>
 
 struct JpegProbe {
-  bool decoded = false;      // header read and every scan line decoded without a fatal error
-  std::string error;         // libjpeg's message when not decoded
-  int warnings = 0;          // corrupt-data warnings met on the way (a damaged file decodes with some)
+  bool decoded = false;  // header read and every scan line decoded without a fatal error
+  std::string error;     // libjpeg's message when not decoded
+  int warnings = 0;      // corrupt-data warnings met on the way (a damaged file decodes with some)
   int width = 0;
   int height = 0;
   int components = 0;
-  bool progressive = false;  // SOF2 rather than SOF0/SOF1
+  bool progressive = false;       // SOF2 rather than SOF0/SOF1
   std::vector<std::uint8_t> rgb;  // width * height * 3, top row first
 
   // The pixel at x,y as 0xRRGGBB.

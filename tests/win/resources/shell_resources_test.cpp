@@ -38,8 +38,7 @@ BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR first) {
 
 TEST(resources_icon, TheFirstIconIs100WithOne32By32ImageOf256Colours) {
   LPSTR first = nullptr;
-  EnumResourceNamesA(GetModuleHandleA(nullptr), RT_GROUP_ICON, TakeFirstName,
-                     reinterpret_cast<LONG_PTR>(&first));
+  EnumResourceNamesA(GetModuleHandleA(nullptr), RT_GROUP_ICON, TakeFirstName, reinterpret_cast<LONG_PTR>(&first));
   ASSERT_TRUE(first != nullptr && IS_INTRESOURCE(first)) << "no numbered icon group";
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(first), static_cast<ULONG_PTR>(IDI_APP));
 
@@ -67,8 +66,8 @@ TEST(resources_icon, TheFirstIconIs100WithOne32By32ImageOf256Colours) {
   EXPECT_EQ(image.size(), sizeof bitmap + 256 * sizeof(RGBQUAD) + 32 * 32 + 32 * 4);
   EXPECT_EQ(entry.bytes, image.size());
 
-  HICON icon = static_cast<HICON>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 32, 32, 0));
+  HICON icon =
+      static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 32, 32, 0));
   EXPECT_NE(icon, nullptr);
   if (icon) DestroyIcon(icon);
 }
@@ -83,8 +82,7 @@ TEST(resources_manifest, AsksForCommonControlsVersion6) {
   auto bytes = ResourceBytes(RT_MANIFEST, 1);
   ASSERT_FALSE(bytes.empty()) << "no application manifest";
   std::string manifest(bytes.begin(), bytes.end());
-  EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
-            std::string::npos);
+  EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
 }
 
 // The manifest takes effect: the process's activation context sends comctl32.dll to the
@@ -92,8 +90,7 @@ TEST(resources_manifest, AsksForCommonControlsVersion6) {
 TEST(resources_manifest, ProcessContextRedirectsCommonControlsToVersion6) {
   ACTCTX_SECTION_KEYED_DATA found{};
   found.cbSize = sizeof found;
-  ASSERT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
-                                       L"comctl32.dll", &found))
+  ASSERT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll", &found))
       << "error " << GetLastError();
 
   HMODULE comctl = LoadLibraryW(L"comctl32.dll");

@@ -27,8 +27,6 @@ int CursorShowCount() {
   return count;
 }
 
-std::string HandleText(HWND window) {
-  return std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(window)));
-}
+std::string HandleText(HWND window) { return std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(window))); }
 
 }  // namespace password_double

@@ -49,8 +49,8 @@ class PasswordCheck9x : public testing::TestWithParam<CheckCase> {
   void SetUp() override {
     ASSERT_FALSE(IsWinNT());
     // A window of our own in front, as the saver's would be; the library is handed the foreground window.
-    window_ = CreateWindowExA(0, "STATIC", "front", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                              nullptr);
+    window_ =
+        CreateWindowExA(0, "STATIC", "front", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
     SetForegroundWindow(window_);
     ShowCursor(FALSE);  // hidden, as the running saver keeps it
@@ -64,8 +64,8 @@ class PasswordCheck9x : public testing::TestWithParam<CheckCase> {
 
   RegistrySnapshot usePassword_{kDesktopKeyPath, kUsePasswordValueName};
   DoubleLog log_;
-  ScopedEnvironment cursorTarget_{"DUSK_DOUBLE_CURSOR", std::to_string(kWhereTheHandMoved.x) + "," +
-                                                            std::to_string(kWhereTheHandMoved.y)};
+  ScopedEnvironment cursorTarget_{"DUSK_DOUBLE_CURSOR",
+                                  std::to_string(kWhereTheHandMoved.x) + "," + std::to_string(kWhereTheHandMoved.y)};
   HWND window_ = nullptr;
 };
 
@@ -85,8 +85,8 @@ TEST_P(PasswordCheck9x, AsksOnlyWhenSetAndTakesTheLowByteOfTheAnswer) {
   if (c.expectAsked) {
     ASSERT_EQ(lines.size(), 1u);
     // Shown while the dialog is up: the count went from hidden to visible.
-    EXPECT_EQ(lines[0], "VerifyScreenSavePwd owner=" + HandleText(front) + " showcount=" +
-                            std::to_string(hiddenCount + 1) + " showing=1");
+    EXPECT_EQ(lines[0], "VerifyScreenSavePwd owner=" + HandleText(front) +
+                            " showcount=" + std::to_string(hiddenCount + 1) + " showing=1");
   } else {
     EXPECT_TRUE(lines.empty());
   }
@@ -106,24 +106,24 @@ TEST_P(PasswordCheck9x, AsksOnlyWhenSetAndTakesTheLowByteOfTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordCheck9x,
-    testing::Values(
-        CheckCase{"switch absent", std::nullopt, kWithEntry, "0", true, false, false},
-        CheckCase{"switch off", DwordValue(0), kWithEntry, "0", true, false, false},
-        CheckCase{"no library", DwordValue(1), "", "0", true, false, true},
-        CheckCase{"library without entry point", DwordValue(1), kWithoutEntry, "0", true, false, true},
-        CheckCase{"accepted", DwordValue(1), kWithEntry, "0x1", true, true, true},
-        CheckCase{"refused", DwordValue(1), kWithEntry, "0", false, true, true},
-        // Only the low byte is the answer: 0x100 is a refusal, 0x101 an acceptance.
-        CheckCase{"refused in the low byte", DwordValue(1), kWithEntry, "0x100", false, true, true},
-        CheckCase{"accepted in the low byte", DwordValue(1), kWithEntry, "0x101", true, true, true},
-        CheckCase{"switch any non-zero", DwordValue(2), kWithEntry, "0", false, true, true},
-        // A damaged switch never lets the saver end unasked.
-        CheckCase{"switch as text 1", StringValue("1"), kWithEntry, "0", false, true, true},
-        CheckCase{"switch as text 0", StringValue("0"), kWithEntry, "0", false, true, true},
-        CheckCase{"switch as binary", RawValue{REG_BINARY, {1}}, kWithEntry, "1", true, true, true}),
+    testing::Values(CheckCase{"switch absent", std::nullopt, kWithEntry, "0", true, false, false},
+                    CheckCase{"switch off", DwordValue(0), kWithEntry, "0", true, false, false},
+                    CheckCase{"no library", DwordValue(1), "", "0", true, false, true},
+                    CheckCase{"library without entry point", DwordValue(1), kWithoutEntry, "0", true, false, true},
+                    CheckCase{"accepted", DwordValue(1), kWithEntry, "0x1", true, true, true},
+                    CheckCase{"refused", DwordValue(1), kWithEntry, "0", false, true, true},
+                    // Only the low byte is the answer: 0x100 is a refusal, 0x101 an acceptance.
+                    CheckCase{"refused in the low byte", DwordValue(1), kWithEntry, "0x100", false, true, true},
+                    CheckCase{"accepted in the low byte", DwordValue(1), kWithEntry, "0x101", true, true, true},
+                    CheckCase{"switch any non-zero", DwordValue(2), kWithEntry, "0", false, true, true},
+                    // A damaged switch never lets the saver end unasked.
+                    CheckCase{"switch as text 1", StringValue("1"), kWithEntry, "0", false, true, true},
+                    CheckCase{"switch as text 0", StringValue("0"), kWithEntry, "0", false, true, true},
+                    CheckCase{"switch as binary", RawValue{REG_BINARY, {1}}, kWithEntry, "1", true, true, true}),
     [](const testing::TestParamInfo<CheckCase>& info) {
       std::string name = info.param.name;
-      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "page_engine/photo_decoder.h"
 #include "resource_ids.h"
 #include "slideshow/fit_test.h"
-#include "page_engine/photo_decoder.h"
 #include "slideshow/page_text.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/transition_meta.h"
@@ -82,9 +82,9 @@ TEST_F(SlideCycleOnWine, PageAndPhotoFilesAreExactlyWhatTheShowBuilt) {
     EXPECT_EQ(visit.photo, std::vector<uint8_t>(original.begin(), original.end())) << "resource " << resource;
 
     const page_engine::PhotoSize size = *page_engine::ProbeJpegSize(original);
-    const std::string expected = slideshow::BuildSlidePage(
-        slideshow::ChooseTransitionMeta(7), 1280, 1024, cycle.FJpgFile,
-        slideshow::ChooseSizeAttribute(1280, 1024, size.width, size.height));
+    const std::string expected =
+        slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(7), 1280, 1024, cycle.FJpgFile,
+                                  slideshow::ChooseSizeAttribute(1280, 1024, size.width, size.height));
     EXPECT_EQ(visit.page, std::vector<uint8_t>(expected.begin(), expected.end()));
     EXPECT_EQ(std::find(visit.page.begin(), visit.page.end(), '\n'), visit.page.end());
     EXPECT_EQ(std::find(visit.page.begin(), visit.page.end(), '\r'), visit.page.end());
@@ -125,8 +125,8 @@ TEST_F(SlideCycleOnWine, AFailingStepEndsOnlyItsTick) {
 
   // A page file that another program holds open cannot be written: that tick fails, the next works.
   {
-    ui::UniqueFile holder(CreateFileA(cycle.FHtmlFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                      0, nullptr));
+    ui::UniqueFile holder(
+        CreateFileA(cycle.FHtmlFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));
     ASSERT_TRUE(holder);
     EXPECT_THROW(NextSlide(), ui::UiError);
   }
