@@ -20,12 +20,6 @@
 
 namespace {
 
-std::string TempDirectory() {
-  char buffer[MAX_PATH + 1] = {};
-  GetTempPathA(MAX_PATH, buffer);
-  return buffer;
-}
-
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
@@ -36,7 +30,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }  // namespace
 
 TEST(MakeTempFileName, GivesAFreshNameInTheTempDirectoryAndLeavesNoFile) {
-  const std::string directory = TempDirectory();
+  const std::string directory = slideshow::TemporaryFolder();
   // A name already taken in the folder: the platform's numbering passes over it.
   const std::string taken = slideshow::MakeTempFileName("tmp");
   ui::SaveBytesToFile(taken, std::vector<uint8_t>{1});

@@ -11,6 +11,7 @@
 #include "slideshow/run_record.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/run_record_store.h"
+#include "slideshow/win/temp_file_name.h"
 #include "support/registry_snapshot.h"
 #include "ui/registry.h"
 
@@ -21,12 +22,6 @@ using slideshow::kPageTransitionsKeyPath;
 using slideshow::kPageTransitionsValueName;
 
 namespace {
-
-std::string TempFolder() {
-  char folder[MAX_PATH + 1] = {};
-  GetTempPathA(MAX_PATH, folder);
-  return folder;
-}
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -93,7 +88,7 @@ class RunRecordRepair : public testing::Test {
   RegistrySnapshot transitions_{kPageTransitionsKeyPath, kPageTransitionsValueName};
   RegistrySnapshot effect_{SettingsKeyPath, settings::kEffectValueName};
   RegistrySnapshot sheet_{SettingsKeyPath, settings::kActiveTabSheetValueName};
-  const std::string folder_ = TempFolder();
+  const std::string folder_ = slideshow::TemporaryFolder();
   const std::string html_ = folder_ + "insE1A.htm";
   const std::string jpg_ = folder_ + "insE1B.jpg";
   const std::string bystander_ = folder_ + "insE1C.htm";  // a file of the same kind no record names
