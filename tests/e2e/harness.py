@@ -271,9 +271,39 @@ def run_wine(program, args=(), env=None, timeout=DEFAULT_TIMEOUT):
     return run.code, run.stdout
 
 
+# Under load Wine now and then ends a helper's start with exit code 1 before the program has run: no
+# answer (the probe always answers, also when it fails). Such a start is tried again a bounded number
+# of times, each retry logged with what Wine said (its error messages are on for the helpers); the
+# saver under test is never retried.
+HELPER_START_ATTEMPTS = 3
+HELPER_WINEDEBUG = "-all,err+all"
+
+
+def _never_ran(run):
+    return run.code == 1 and not run.stdout.strip()
+
+
+def _log_retry(command, run, attempt):
+    line = (f"{time.strftime('%H:%M:%S')} {command}: attempt {attempt} of {HELPER_START_ATTEMPTS} ended with "
+            f"exit code 1 before the program ran; its standard error: {run.stderr or '(empty)'}; retrying")
+    with open(os.path.join(environment().logs_dir, "helper-retries.log"), "a") as log:
+        log.write(line + "\n")
+    print(line, file=sys.stderr)
+
+
+def run_helper(program, args, timeout=DEFAULT_TIMEOUT):
+    """Runs one of the test programs (never the saver under test) to its end, retrying a start that
+    Wine failed before the program ran."""
+    for attempt in range(1, HELPER_START_ATTEMPTS + 1):
+        run = run_wine_program(program, args, env={"WINEDEBUG": HELPER_WINEDEBUG}, timeout=timeout)
+        if not _never_ran(run) or attempt == HELPER_START_ATTEMPTS:
+            return run
+        _log_retry(f"{os.path.basename(program)} {' '.join(args)}", run, attempt)
+
+
 def probe(*args, timeout=DEFAULT_TIMEOUT):
     """One answer of the probe program (tests/e2e/probe) as parsed JSON."""
-    run = run_wine_program(environment().program("dusk_probe.exe"), [str(a) for a in args], timeout=timeout)
+    run = run_helper(environment().program("dusk_probe.exe"), [str(a) for a in args], timeout=timeout)
     command = f"probe {' '.join(map(str, args))}"
     lines = [line for line in run.stdout.splitlines() if line.strip().startswith(("{", "["))]
     if not lines:

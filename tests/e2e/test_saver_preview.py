@@ -22,8 +22,11 @@ class Preview(SaverTestCase):
             if not process.running():
                 raise h.HarnessError(f"the preview ended early with exit code {process.popen.returncode}")
             children = [c for c in h.window(host_window).get("children", []) if c["class"] == SAVER_CLASS]
-            # The page file appears when the show has started: the preview is then fully set up.
-            return children[0] if children and self.new_temp_files(before) else None
+            if not children or not self.new_temp_files(before):
+                return None
+            # The show writes its first page before the browser is placed: set up once that has a size.
+            browsers = h.window(children[0]["hwnd"]).get("children", [])
+            return children[0] if browsers and browsers[0]["clientWidth"] > 0 else None
         child = h.wait_until(saver_child, what="the preview window inside the host")
         return process, child, before
 
