@@ -6,6 +6,10 @@ state, registry and files."""
 import harness as h
 from saver_support import SaverTestCase, SAVER_CLASS, SETTINGS_KEY
 
+WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEWHEEL = (
+    0x200, 0x201, 0x202, 0x204, 0x205, 0x20A)
+MK_LBUTTON, MK_RBUTTON = 0x1, 0x2
+
 
 class Preview(SaverTestCase):
 
@@ -50,6 +54,12 @@ class Preview(SaverTestCase):
         h.mouse_move_relative(40, 30)
         h.click(4)
         h.click(5)
+        # Wine does not route the pointer's messages to another process's child, so the same messages
+        # also go straight to the preview window and to the browser in it, after the pointer's travel.
+        for hwnd in (child["hwnd"], browsers[0]["hwnd"]):
+            for message, wparam in ((WM_MOUSEMOVE, 0), (WM_LBUTTONDOWN, MK_LBUTTON), (WM_LBUTTONUP, 0),
+                                    (WM_RBUTTONDOWN, MK_RBUTTON), (WM_RBUTTONUP, 0), (WM_MOUSEWHEEL, 120 << 16)):
+                self.assertTrue(h.probe("post", hwnd, message, wparam, 0)["posted"])
         self.assertTrue(self.still_running(process, child))
 
         host.send("destroy")
