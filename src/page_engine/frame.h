@@ -22,6 +22,12 @@ struct Frame {
     height = h;
     pixels.assign(size_t(w) * size_t(h), fill);
   }
+  // The same for a caller that draws every pixel itself: what the memory held stays (new memory is 0).
+  void Reshape(int w, int h) {
+    width = w;
+    height = h;
+    pixels.resize(size_t(w) * size_t(h));
+  }
 
   uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
   const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }

@@ -47,6 +47,7 @@ bool JpegDecompressor::ReadHeader(std::span<const uint8_t> jpeg) {
   if (setjmp(errors_.jump)) return false;
   created_ = true;  // destroying a half-created (zeroed) struct is safe, leaking it is not
   jpeg_create_decompress(&info_);
+  blocks_.Install(&info_);
   if (guard_.maxScans > 0) info_.progress = &guard_.pub;
   jpeg_mem_src(&info_, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&info_, TRUE);

@@ -14,6 +14,8 @@
 
 #include <jpeglib.h>
 
+#include "page_engine/jpeg_block_memory.h"
+
 namespace page_engine {
 
 class JpegDecompressor {
@@ -30,7 +32,8 @@ class JpegDecompressor {
   JpegDecompressor& operator=(const JpegDecompressor&) = delete;
 
   // Each step is false on an error; ErrorMessage() then says what libjpeg found.
-  // Creates the decompressor over `jpeg` (which must outlive it) and reads the header.
+  // Creates the decompressor over `jpeg` (which must outlive it) and reads the header. Once only:
+  // a decompressor serves one image.
   bool ReadHeader(std::span<const uint8_t> jpeg);
   // After the output parameters in Info() are set (colour space, scale).
   bool CalculateOutputSize();
@@ -64,6 +67,7 @@ class JpegDecompressor {
   jpeg_decompress_struct info_{};
   ErrorManager errors_{};
   ScanGuard guard_{};
+  JpegBlockMemory blocks_;  // destroyed after the destructor has released the library's state
   bool created_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "page_engine/page_file.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace page_engine {
@@ -14,12 +15,15 @@ std::optional<std::vector<uint8_t>> ReadLocalFile(const std::string& path, size_
   in.seekg(0, std::ios::beg);
   if (!in) return std::nullopt;
   if (size > 0 && uint64_t(size) > maxBytes) return std::nullopt;
-  if (size > 0) bytes.reserve(size_t(size));
+  // One byte more than the size seen, so that the read which finds the end still fits: growing the
+  // buffer there would copy the whole file into fresh memory.
+  if (size > 0) bytes.reserve(size_t(size) + 1);
   constexpr size_t kChunk = 64 * 1024;
   for (;;) {
     const size_t have = bytes.size();
     if (have > maxBytes) return std::nullopt;
-    const size_t want = std::min(kChunk, maxBytes + 1 - have);
+    size_t want = std::min(kChunk, maxBytes + 1 - have);
+    if (bytes.capacity() > have) want = std::min(want, bytes.capacity() - have);
     bytes.resize(have + want);
     in.read(reinterpret_cast<char*>(bytes.data() + have), std::streamsize(want));
     const size_t got = size_t(in.gcount());

@@ -89,16 +89,27 @@ TEST_F(PageLoader, FullScreenSlides) {
 }
 
 // A frame handed in for its memory holds whatever its last page left; the page drawn in it is
-// the page drawn fresh.
+// the page drawn fresh, around the photo, under it, and where a damaged photo leaves its place.
 TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
   const std::string path = WriteSlide(320, 240, 200, 100, slideshow::ChooseTransitionMeta(7));
-  const RenderedPage fresh = LoadPage(path, 320, 240);
-  for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{100, 50}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " recycled");
-    const RenderedPage page = LoadPage(path, 320, 240, {}, Frame(width, height, 0x00ABCDEF));
-    EXPECT_EQ(page.frame.width, 320);
-    EXPECT_EQ(page.frame.height, 240);
-    EXPECT_EQ(page.frame.pixels, fresh.frame.pixels);
+  const auto photo = *ReadLocalFile(photoPath_, kMaxPhotoFileBytes);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } photos[] = {
+      {"photo", photo},
+      {"truncated photo", std::vector<uint8_t>(photo.begin(), photo.begin() + long(photo.size() / 2))},
+  };
+  for (const auto& p : photos) {
+    page_test::WriteFile(photoPath_, p.bytes);
+    const RenderedPage fresh = LoadPage(path, 320, 240);
+    for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{100, 50}}) {
+      SCOPED_TRACE(std::string(p.what) + ", " + std::to_string(width) + "x" + std::to_string(height) + " recycled");
+      const RenderedPage page = LoadPage(path, 320, 240, {}, Frame(width, height, 0x00ABCDEF));
+      EXPECT_EQ(page.frame.width, 320);
+      EXPECT_EQ(page.frame.height, 240);
+      EXPECT_EQ(page.frame.pixels, fresh.frame.pixels);
+    }
   }
 }
 

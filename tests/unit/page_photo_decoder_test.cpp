@@ -57,6 +57,47 @@ TEST(PhotoDecoder, FixturesAtManySizes) {
   }
 }
 
+// libjpeg with its own memory manager, at full size: the pixels the decoder must give.
+Frame DecodeWithPlainLibjpeg(const std::vector<uint8_t>& jpeg) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRX;
+  jpeg_start_decompress(&info);
+  Frame frame(int(info.output_width), int(info.output_height));
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(frame.Row(int(info.output_scanline)));
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  for (uint32_t& p : frame.pixels) p &= 0x00FFFFFFu;
+  return frame;
+}
+
+// Progressive photos keep their coefficients in memory the decoder reuses from one photo to the
+// next: a photo decoded after a larger, a smaller and a different one is still exactly libjpeg's.
+TEST(PhotoDecoder, ProgressivePhotosInReusedMemoryAreLibjpegsPixels) {
+  page_test::JpegOptions progressive;
+  progressive.progressive = true;
+  const auto photo = [&](int width, int height, uint32_t seed) {
+    return page_test::EncodeJpeg(
+        width, height,
+        [seed](int x, int y) { return ((uint32_t(x * 7 + y * 3) * seed) ^ uint32_t(x * y)) & 0xFFFFFFu; }, progressive);
+  };
+  const std::vector<uint8_t> photos[] = {photo(301, 203, 2654435761u), photo(640, 480, 40503u), photo(301, 203, 97u),
+                                         photo(64, 48, 12345u), photo(301, 203, 2654435761u)};
+  for (const auto& bytes : photos) {
+    const Frame expected = DecodeWithPlainLibjpeg(bytes);
+    const auto frame = DecodePhoto(bytes, expected.width, expected.height);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixels, expected.pixels) << expected.width << "x" << expected.height;
+  }
+}
+
 TEST(PhotoDecoder, PlainAndInvertedCmyk) {
   // C, M, Y, K inks: cyan, magenta, yellow, 50 % black.
   const uint32_t inks[4] = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x00000080};
