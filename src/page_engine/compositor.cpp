@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "page_engine/pixel_kernels.h"
+#include "page_engine/pixel_writer.h"
 #include "page_engine/transition_patterns.h"
 
 namespace page_engine {
@@ -55,10 +55,10 @@ const RevealPattern& PatternOrThrow(int pattern) {
 }
 
 void BlendRows(const Frame& from, const Frame& to, int weight, const PixelSink& out, const PixelRect& clip) {
-  const PixelKernels& kernels = BestPixelKernels();
+  const PixelWriter write(clip);
   const size_t count = size_t(clip.right - clip.left);
   for (int y = clip.top; y < clip.bottom; ++y) {
-    kernels.blend(from.Row(y) + clip.left, to.Row(y) + clip.left, out.Row(y) + clip.left, count, weight);
+    write.Blend(from.Row(y) + clip.left, to.Row(y) + clip.left, out.Row(y) + clip.left, count, weight);
   }
 }
 
@@ -70,12 +70,15 @@ void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, ui
   const RevealPattern& reveal = PatternOrThrow(pattern);
   PrepareOutput(from, to, out);
   if (out.Empty()) return;
-  reveal.draw(from, to, ClampProgress(p), seed, PixelRect{0, 0, out.width, out.height}, SinkOf(out));
+  const PixelRect whole{0, 0, out.width, out.height};
+  reveal.draw(from, to, ClampProgress(p), seed, whole, SinkOf(out), PixelWriter(whole));
 }
 
 void ComposeBlend(const Frame& from, const Frame& to, double p, Frame& out) {
   PrepareOutput(from, to, out);
-  BestPixelKernels().blend(from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(), BlendWeight(p));
+  // The frame's rows lie end to end: one run.
+  const PixelWriter write(PixelRect{0, 0, out.width, out.height});
+  write.Blend(from.pixels.data(), to.pixels.data(), out.pixels.data(), out.pixels.size(), BlendWeight(p));
 }
 
 void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, uint32_t seed, const PixelSink& out,
@@ -83,7 +86,7 @@ void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, ui
   const RevealPattern& reveal = PatternOrThrow(pattern);
   const PixelRect cut = PrepareClip(from, to, out, clip);
   if (cut.Empty()) return;
-  reveal.draw(from, to, ClampProgress(p), seed, cut, out);
+  reveal.draw(from, to, ClampProgress(p), seed, cut, out, PixelWriter(cut));
 }
 
 void ComposeBlend(const Frame& from, const Frame& to, double p, const PixelSink& out, const PixelRect& clip) {

@@ -1,15 +1,12 @@
 #include "page_engine/compositor_rows.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace page_engine {
 
 namespace {
 
-void CopyPixels(const uint32_t* source, uint32_t* out, int begin, int end) {
-  if (end > begin) std::memcpy(out + begin, source + begin, size_t(end - begin) * sizeof(uint32_t));
-}
+constexpr size_t kShortRunPixels = 512;  // 32 cache lines
 
 // The runs [first, last) of indices whose entries differ, in order.
 template <typename Run>
@@ -38,42 +35,41 @@ RowSpans RowSpans::FromMask(const std::vector<uint8_t>& showsNew) {
       current = wanted;
     }
   }
+  if (!showsNew.empty() && showsNew.size() < kShortRunPixels * (spans.switches_.size() + 1)) {
+    spans.mask_.resize(showsNew.size());
+    for (size_t x = 0; x < showsNew.size(); ++x) spans.mask_[x] = showsNew[x] ? 0xFFFFFFFFu : 0u;
+  }
   return spans;
 }
 
-void RowSpans::Compose(const uint32_t* oldRow, const uint32_t* newRow, uint32_t* out, int begin, int end) const {
-  int start = begin;
-  bool fromNew = false;
-  for (int next : switches_) {
-    if (next >= end) break;
-    if (next > start) {
-      CopyPixels(fromNew ? newRow : oldRow, out, start, next);
-      start = next;
-    }
-    fromNew = !fromNew;
+void RowSpans::Compose(const PixelWriter& write, const uint32_t* oldRow, const uint32_t* newRow, uint32_t* out,
+                       int begin, int end) const {
+  if (write.Streaming() && !mask_.empty()) {
+    if (end > begin) write.Select(oldRow + begin, newRow + begin, mask_.data() + begin, out + begin, end - begin);
+  } else {
+    write.Switched(oldRow, newRow, out, begin, end, switches_);
   }
-  CopyPixels(fromNew ? newRow : oldRow, out, start, end);
 }
 
-void ComposeRowRun(const uint32_t* outside, const uint32_t* inside, uint32_t* out, int begin, int end, int runBegin,
-                   int runEnd) {
-  runBegin = std::clamp(runBegin, begin, end);
-  runEnd = std::clamp(runEnd, runBegin, end);
-  CopyPixels(outside, out, begin, runBegin);
-  CopyPixels(inside, out, runBegin, runEnd);
-  CopyPixels(outside, out, runEnd, end);
+void ComposeRowRun(const PixelWriter& write, const uint32_t* outside, const uint32_t* inside, uint32_t* out, int begin,
+                   int end, int runBegin, int runEnd) {
+  runEnd = std::max(runBegin, runEnd);
+  const int switches[] = {runBegin, runEnd};
+  write.Switched(outside, inside, out, begin, end, switches);
 }
 
 void ComposeByColumns(const Frame& from, const Frame& to, const std::vector<uint8_t>& columnShowsNew,
-                      const PixelRect& clip, const PixelSink& out) {
+                      const PixelRect& clip, const PixelSink& out, const PixelWriter& write) {
   const RowSpans spans = RowSpans::FromMask(columnShowsNew);
-  for (int y = clip.top; y < clip.bottom; ++y) spans.Compose(from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    spans.Compose(write, from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
+  }
 }
 
 void ComposeByRows(const Frame& from, const Frame& to, const std::vector<uint8_t>& rowShowsNew, const PixelRect& clip,
-                   const PixelSink& out) {
+                   const PixelSink& out, const PixelWriter& write) {
   for (int y = clip.top; y < clip.bottom; ++y) {
-    CopyPixels(rowShowsNew[size_t(y)] ? to.Row(y) : from.Row(y), out.Row(y), clip.left, clip.right);
+    write.Copy(rowShowsNew[size_t(y)] ? to.Row(y) : from.Row(y), out.Row(y), clip.left, clip.right);
   }
 }
 

@@ -18,11 +18,23 @@ extern const PixelKernels kScalarPixelKernels;
 // The scalar loops the vector ones finish their remainders with.
 void BlendPixelsScalar(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight);
 void SelectPixelsScalar(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width);
+void CopyPixelsScalar(const uint32_t* from, uint32_t* out, size_t count);
 // Columns begin .. end - 1 of the vertical pass.
 void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int begin, int end,
                                 uint32_t* out);
 
 #if DUSK_VECTOR_KERNELS
+// The streaming loops write whole cache lines: from `out`, this many pixels come before the first
+// line boundary, and this many pixels make a line.
+constexpr size_t kLinePixels = 16;
+inline size_t PixelsBeforeLine(const uint32_t* out, size_t count) {
+  const size_t before = (64 - (reinterpret_cast<uintptr_t>(out) & 63)) / sizeof(uint32_t) % kLinePixels;
+  return before < count ? before : count;
+}
+// Reading ahead this far within a run (16 lines) keeps the run's lines arriving as fast as they
+// are written, also where runs are short and switch from frame to frame.
+constexpr size_t kPrefetchPixels = 16 * kLinePixels;
+
 extern const PixelKernels kSse2PixelKernels;
 extern const PixelKernels kAvx2PixelKernels;
 

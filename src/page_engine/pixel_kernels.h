@@ -39,6 +39,16 @@ struct PixelKernels {
   // The vertical pass: out[x] = sum over t of weights[t] * rows[t][x] per channel, for x < width,
   // with the fourth byte of every result cleared.
   void (*resampleColumns)(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width, uint32_t* out);
+
+  // The compositor's loops for frames too large to stay in the cache: a plain copy, `select` and
+  // `blend`, with stores that bypass the cache, so no destination line is read before it is
+  // overwritten. Only whole 64-byte lines are streamed; the part lines at either end are stored
+  // plainly, as a line written both ways costs far more than it saves. The streamed stores are
+  // ordered only by `streamFence`, which must follow before the pixels are handed on.
+  void (*streamCopy)(const uint32_t* from, uint32_t* out, size_t count);
+  void (*streamSelect)(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width);
+  void (*streamBlend)(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight);
+  void (*streamFence)();
 };
 
 // Every table this processor (and system) can run: the scalar reference first, the best last.

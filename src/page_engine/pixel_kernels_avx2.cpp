@@ -10,39 +10,90 @@ namespace {
 
 constexpr int32_t kRounding = 1 << (kWeightBits - 1);
 
-DUSK_AVX2 void BlendPixelsAvx2(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight) {
+DUSK_AVX2 inline __m256i Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+DUSK_AVX2 inline void Store(uint32_t* out, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v); }
+DUSK_AVX2 inline void Stream(uint32_t* out, __m256i v) { _mm256_stream_si256(reinterpret_cast<__m256i*>(out), v); }
+inline void Prefetch(const uint32_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+
+// The fade of eight pixels with the weights of BlendPixelsScalar.
+DUSK_AVX2 inline __m256i Blend8(const uint32_t* from, const uint32_t* to, __m256i keep, __m256i take) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i a = Load(from), b = Load(to);
+  // Unpack and pack both work within 128-bit halves, so the pixel order comes out unchanged.
+  __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), keep),
+                                _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), take));
+  __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), keep),
+                                _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), take));
+  lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+  hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+DUSK_AVX2 inline __m256i Select8(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask) {
+  const __m256i m = Load(mask);
+  return _mm256_or_si256(_mm256_and_si256(m, Load(newRow)), _mm256_andnot_si256(m, Load(oldRow)));
+}
+
+DUSK_AVX2 void BlendPixelsAvx2(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight) {
   const __m256i keep = _mm256_set1_epi16(short(256 - weight));
   const __m256i take = _mm256_set1_epi16(short(weight));
-  const __m256i half = _mm256_set1_epi16(128);
   size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
-    // Unpack and pack both work within 128-bit halves, so the pixel order comes out unchanged.
-    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), keep),
-                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), take));
-    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), keep),
-                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), take));
-    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
-  }
+  for (; i + 8 <= count; i += 8) Store(out + i, Blend8(from + i, to + i, keep, take));
   BlendPixelsScalar(from + i, to + i, out + i, count - i, weight);
 }
 
 DUSK_AVX2 void SelectPixelsAvx2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out,
                                 int width) {
   int x = 0;
-  for (; x + 8 <= width; x += 8) {
-    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + x));
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oldRow + x));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(newRow + x));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                        _mm256_or_si256(_mm256_and_si256(m, b), _mm256_andnot_si256(m, a)));
-  }
+  for (; x + 8 <= width; x += 8) Store(out + x, Select8(oldRow + x, newRow + x, mask + x));
   SelectPixelsScalar(oldRow + x, newRow + x, mask + x, out + x, width - x);
 }
+
+DUSK_AVX2 void StreamCopyAvx2(const uint32_t* from, uint32_t* out, size_t count) {
+  size_t i = PixelsBeforeLine(out, count);
+  CopyPixelsScalar(from, out, i);
+  for (; i + kLinePixels <= count; i += kLinePixels) {
+    if (i + kPrefetchPixels < count) Prefetch(from + i + kPrefetchPixels);
+    Stream(out + i, Load(from + i));
+    Stream(out + i + 8, Load(from + i + 8));
+  }
+  CopyPixelsScalar(from + i, out + i, count - i);
+}
+
+DUSK_AVX2 void StreamSelectAvx2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out,
+                                int width) {
+  const size_t count = size_t(width);
+  size_t i = PixelsBeforeLine(out, count);
+  SelectPixelsScalar(oldRow, newRow, mask, out, int(i));
+  for (; i + kLinePixels <= count; i += kLinePixels) {
+    if (i + kPrefetchPixels < count) {
+      Prefetch(oldRow + i + kPrefetchPixels);
+      Prefetch(newRow + i + kPrefetchPixels);
+    }
+    Stream(out + i, Select8(oldRow + i, newRow + i, mask + i));
+    Stream(out + i + 8, Select8(oldRow + i + 8, newRow + i + 8, mask + i + 8));
+  }
+  SelectPixelsScalar(oldRow + i, newRow + i, mask + i, out + i, int(count - i));
+}
+
+DUSK_AVX2 void StreamBlendAvx2(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight) {
+  const __m256i keep = _mm256_set1_epi16(short(256 - weight));
+  const __m256i take = _mm256_set1_epi16(short(weight));
+  size_t i = PixelsBeforeLine(out, count);
+  BlendPixelsScalar(from, to, out, i, weight);
+  for (; i + kLinePixels <= count; i += kLinePixels) {
+    if (i + kPrefetchPixels < count) {
+      Prefetch(from + i + kPrefetchPixels);
+      Prefetch(to + i + kPrefetchPixels);
+    }
+    Stream(out + i, Blend8(from + i, to + i, keep, take));
+    Stream(out + i + 8, Blend8(from + i + 8, to + i + 8, keep, take));
+  }
+  BlendPixelsScalar(from + i, to + i, out + i, count - i, weight);
+}
+
+void StreamFenceAvx2() { _mm_sfence(); }
 
 // Two output pixels at once, one in each 128-bit lane, four taps a step as in the SSE2 loop.
 DUSK_AVX2 inline __m256i RowPixelPairAvx2(const uint32_t* sourceA, const uint32_t* sourceB, const int16_t* weightsA,
@@ -133,8 +184,9 @@ DUSK_AVX2 void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* w
 
 }  // namespace
 
-constinit const PixelKernels kAvx2PixelKernels{"avx2", BlendPixelsAvx2, SelectPixelsAvx2, ResampleRowAvx2,
-                                               ResampleColumnsAvx2};
+constinit const PixelKernels kAvx2PixelKernels{"avx2",           BlendPixelsAvx2,     SelectPixelsAvx2,
+                                               ResampleRowAvx2,  ResampleColumnsAvx2, StreamCopyAvx2,
+                                               StreamSelectAvx2, StreamBlendAvx2,     StreamFenceAvx2};
 
 }  // namespace page_engine
 

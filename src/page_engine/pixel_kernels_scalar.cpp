@@ -1,4 +1,6 @@
 // The scalar reference of every pixel loop: plain arithmetic that the vector tables must match bit for bit.
+#include <cstring>
+
 #include "page_engine/pixel_kernel_variants.h"
 
 namespace page_engine {
@@ -34,6 +36,9 @@ void ResampleRowScalar(const uint32_t* row, const ResampleTaps& taps, int count,
   }
 }
 
+// Nothing to order: the scalar loops store plainly.
+void StreamFenceScalar() {}
+
 void ResampleColumnsScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int width,
                            uint32_t* out) {
   ResampleColumnsRangeScalar(rows, weights, tapCount, 0, width, out);
@@ -60,12 +65,17 @@ void SelectPixelsScalar(const uint32_t* oldRow, const uint32_t* newRow, const ui
   for (int x = 0; x < width; ++x) out[x] = (newRow[x] & mask[x]) | (oldRow[x] & ~mask[x]);
 }
 
+void CopyPixelsScalar(const uint32_t* from, uint32_t* out, size_t count) {
+  if (count > 0) std::memcpy(out, from, count * sizeof(uint32_t));
+}
+
 void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weights, int tapCount, int begin, int end,
                                 uint32_t* out) {
   for (int x = begin; x < end; ++x) out[x] = ColumnPixel(rows, weights, tapCount, x);
 }
 
-constinit const PixelKernels kScalarPixelKernels{"scalar", BlendPixelsScalar, SelectPixelsScalar, ResampleRowScalar,
-                                                 ResampleColumnsScalar};
+constinit const PixelKernels kScalarPixelKernels{"scalar",           BlendPixelsScalar,     SelectPixelsScalar,
+                                                 ResampleRowScalar,  ResampleColumnsScalar, CopyPixelsScalar,
+                                                 SelectPixelsScalar, BlendPixelsScalar,     StreamFenceScalar};
 
 }  // namespace page_engine

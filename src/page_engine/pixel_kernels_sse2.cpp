@@ -9,15 +9,17 @@ namespace {
 
 constexpr int32_t kRounding = 1 << (kWeightBits - 1);
 
-void BlendPixelsSse2(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i keep = _mm_set1_epi16(short(256 - weight));
-  const __m128i take = _mm_set1_epi16(short(weight));
-  const __m128i half = _mm_set1_epi16(128);
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// The fade of four pixels with the weights of BlendPixelsScalar.
+struct Blend4 {
+  __m128i zero = _mm_setzero_si128();
+  __m128i keep, take;
+  __m128i half = _mm_set1_epi16(128);
+  explicit Blend4(int weight) : keep(_mm_set1_epi16(short(256 - weight))), take(_mm_set1_epi16(short(weight))) {}
+
+  __m128i operator()(const uint32_t* from, const uint32_t* to) const {
+    const __m128i a = Load(from), b = Load(to);
     // 255 * 256 + 128 still fits an unsigned 16-bit lane, so no widening beyond 16 bits is needed.
     __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), keep),
                                _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), take));
@@ -25,21 +27,73 @@ void BlendPixelsSse2(const uint32_t* from, const uint32_t* to, uint32_t* out, si
                                _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), take));
     lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
     hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    return _mm_packus_epi16(lo, hi);
   }
+};
+
+inline __m128i Select4(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask) {
+  const __m128i m = Load(mask);
+  return _mm_or_si128(_mm_and_si128(m, Load(newRow)), _mm_andnot_si128(m, Load(oldRow)));
+}
+
+inline void Prefetch(const uint32_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+inline void Stream(uint32_t* out, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(out), v); }
+
+void BlendPixelsSse2(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight) {
+  const Blend4 blend(weight);
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blend(from + i, to + i));
   BlendPixelsScalar(from + i, to + i, out + i, count - i, weight);
 }
 
 void SelectPixelsSse2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width) {
   int x = 0;
   for (; x + 4 <= width; x += 4) {
-    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(oldRow + x));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(newRow + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_and_si128(m, b), _mm_andnot_si128(m, a)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Select4(oldRow + x, newRow + x, mask + x));
   }
   SelectPixelsScalar(oldRow + x, newRow + x, mask + x, out + x, width - x);
 }
+
+void StreamCopySse2(const uint32_t* from, uint32_t* out, size_t count) {
+  size_t i = PixelsBeforeLine(out, count);
+  CopyPixelsScalar(from, out, i);
+  for (; i + kLinePixels <= count; i += kLinePixels) {
+    if (i + kPrefetchPixels < count) Prefetch(from + i + kPrefetchPixels);
+    for (size_t v = 0; v < kLinePixels; v += 4) Stream(out + i + v, Load(from + i + v));
+  }
+  CopyPixelsScalar(from + i, out + i, count - i);
+}
+
+void StreamSelectSse2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width) {
+  const size_t count = size_t(width);
+  size_t i = PixelsBeforeLine(out, count);
+  SelectPixelsScalar(oldRow, newRow, mask, out, int(i));
+  for (; i + kLinePixels <= count; i += kLinePixels) {
+    if (i + kPrefetchPixels < count) {
+      Prefetch(oldRow + i + kPrefetchPixels);
+      Prefetch(newRow + i + kPrefetchPixels);
+    }
+    for (size_t v = 0; v < kLinePixels; v += 4)
+      Stream(out + i + v, Select4(oldRow + i + v, newRow + i + v, mask + i + v));
+  }
+  SelectPixelsScalar(oldRow + i, newRow + i, mask + i, out + i, int(count - i));
+}
+
+void StreamBlendSse2(const uint32_t* from, const uint32_t* to, uint32_t* out, size_t count, int weight) {
+  const Blend4 blend(weight);
+  size_t i = PixelsBeforeLine(out, count);
+  BlendPixelsScalar(from, to, out, i, weight);
+  for (; i + kLinePixels <= count; i += kLinePixels) {
+    if (i + kPrefetchPixels < count) {
+      Prefetch(from + i + kPrefetchPixels);
+      Prefetch(to + i + kPrefetchPixels);
+    }
+    for (size_t v = 0; v < kLinePixels; v += 4) Stream(out + i + v, blend(from + i + v, to + i + v));
+  }
+  BlendPixelsScalar(from + i, to + i, out + i, count - i, weight);
+}
+
+void StreamFenceSse2() { _mm_sfence(); }
 
 // Two 16-bit weights side by side, as _mm_madd_epi16 pairs them with two interleaved samples.
 inline __m128i WeightPair(const int16_t* w) {
@@ -110,8 +164,9 @@ void ResampleRowSse2(const uint32_t* row, const ResampleTaps& taps, int count, u
   }
 }
 
-constinit const PixelKernels kSse2PixelKernels{"sse2", BlendPixelsSse2, SelectPixelsSse2, ResampleRowSse2,
-                                               ResampleColumnsSse2};
+constinit const PixelKernels kSse2PixelKernels{"sse2",           BlendPixelsSse2,     SelectPixelsSse2,
+                                               ResampleRowSse2,  ResampleColumnsSse2, StreamCopySse2,
+                                               StreamSelectSse2, StreamBlendSse2,     StreamFenceSse2};
 
 }  // namespace page_engine
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_shuffle.h"
 
 namespace page_engine {
@@ -33,8 +32,8 @@ uint32_t DissolveOrder::Rank(int x, int y) const {
   return columnRank_[column] * uint32_t(height_) + rowRank_[size_t(y)];
 }
 
-void DissolveOrder::Compose(const Frame& from, const Frame& to, double p, const PixelRect& clip,
-                            const PixelSink& out) const {
+void DissolveOrder::Compose(const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& out,
+                            const PixelWriter& write) const {
   const uint32_t w = uint32_t(width_);
   const uint32_t h = uint32_t(height_);
   if (w == 0 || h == 0) return;
@@ -49,13 +48,12 @@ void DissolveOrder::Compose(const Frame& from, const Frame& to, double p, const 
     mask[c] = mask[c + w] = columnRank_[c] < level ? 0xFFFFFFFFu : 0u;
     if (columnRank_[c] == level) partialColumn = c;
   }
-  const PixelKernels& kernels = BestPixelKernels();
   const uint32_t left = uint32_t(clip.left), right = uint32_t(clip.right);
   for (uint32_t y = uint32_t(clip.top); y < uint32_t(clip.bottom); ++y) {
     const uint32_t rotation = rotation_[y];
     uint32_t* row = out.Row(int(y));
-    kernels.select(from.Row(int(y)) + left, to.Row(int(y)) + left, mask.data() + rotation + left, row + left,
-                   int(right - left));
+    write.Select(from.Row(int(y)) + left, to.Row(int(y)) + left, mask.data() + rotation + left, row + left,
+                 int(right - left));
     if (partialColumn < w && rowRank_[y] < partial) {
       const uint32_t x = (partialColumn + w - rotation) % w;
       if (x >= left && x < right) row[x] = to.Row(int(y))[x];

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "page_engine/compositor_rows.h"
 #include "page_engine/frame.h"
 
 namespace page_engine {
@@ -21,7 +22,8 @@ class DissolveOrder {
   uint32_t Rank(int x, int y) const;
 
   // Within `clip`: `to` where Rank(x, y) < p W H, `from` elsewhere (all frames width x height).
-  void Compose(const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& out) const;
+  void Compose(const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& out,
+               const PixelWriter& write) const;
 
  private:
   int width_;

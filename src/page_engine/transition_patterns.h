@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "page_engine/compositor_rows.h"
 #include "page_engine/frame.h"
 
 namespace page_engine {
@@ -32,9 +33,9 @@ constexpr int kCheckerRows = 10;
 constexpr int kStripCells = 16;
 
 // Writes the pixels within `clip` of `out` (sized like `from` and `to`; `clip` lies inside it)
-// for progress p in [0, 1].
+// for progress p in [0, 1], through `write`, chosen for that clip.
 using RevealPatternFunction = void (*)(const Frame& from, const Frame& to, double p, uint32_t seed,
-                                       const PixelRect& clip, const PixelSink& out);
+                                       const PixelRect& clip, const PixelSink& out, const PixelWriter& write);
 
 // The rectangles of a width x height frame outside which the frame at progress `after` is the
 // same as the one at `before` (0 <= before <= after <= 1), from the pattern's geometry: every

@@ -48,14 +48,14 @@ std::vector<uint8_t> Bands(int length, double p) {
   return mask;
 }
 
-void DrawRows(AxisMask mask, const Frame& from, const Frame& to, double p, const PixelRect& clip,
-              const PixelSink& out) {
-  ComposeByRows(from, to, mask(out.height, p), clip, out);
+void DrawRows(AxisMask mask, const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& out,
+              const PixelWriter& write) {
+  ComposeByRows(from, to, mask(out.height, p), clip, out, write);
 }
 
 void DrawColumns(AxisMask mask, const Frame& from, const Frame& to, double p, const PixelRect& clip,
-                 const PixelSink& out) {
-  ComposeByColumns(from, to, mask(out.width, p), clip, out);
+                 const PixelSink& out, const PixelWriter& write) {
+  ComposeByColumns(from, to, mask(out.width, p), clip, out, write);
 }
 
 std::vector<PixelRect> RowChanges(AxisMask mask, int width, int height, double before, double after) {
@@ -72,78 +72,81 @@ std::vector<PixelRect> ColumnChanges(AxisMask mask, int width, int height, doubl
 
 }  // namespace
 
-void DrawWipeUp(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
-  DrawRows(FromFarEnd, from, to, p, clip, out);
+void DrawWipeUp(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+                const PixelWriter& write) {
+  DrawRows(FromFarEnd, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> WipeUpChanges(int width, int height, double before, double after, uint32_t) {
   return RowChanges(FromFarEnd, width, height, before, after);
 }
 
-void DrawWipeDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
-  DrawRows(FromNearEnd, from, to, p, clip, out);
+void DrawWipeDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+                  const PixelWriter& write) {
+  DrawRows(FromNearEnd, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> WipeDownChanges(int width, int height, double before, double after, uint32_t) {
   return RowChanges(FromNearEnd, width, height, before, after);
 }
 
-void DrawWipeRight(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                   const PixelSink& out) {
-  DrawColumns(FromNearEnd, from, to, p, clip, out);
+void DrawWipeRight(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+                   const PixelWriter& write) {
+  DrawColumns(FromNearEnd, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> WipeRightChanges(int width, int height, double before, double after, uint32_t) {
   return ColumnChanges(FromNearEnd, width, height, before, after);
 }
 
-void DrawWipeLeft(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
-  DrawColumns(FromFarEnd, from, to, p, clip, out);
+void DrawWipeLeft(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+                  const PixelWriter& write) {
+  DrawColumns(FromFarEnd, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> WipeLeftChanges(int width, int height, double before, double after, uint32_t) {
   return ColumnChanges(FromFarEnd, width, height, before, after);
 }
 
 void DrawVerticalBlinds(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                        const PixelSink& out) {
-  DrawColumns(Bands, from, to, p, clip, out);
+                        const PixelSink& out, const PixelWriter& write) {
+  DrawColumns(Bands, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> VerticalBlindsChanges(int width, int height, double before, double after, uint32_t) {
   return ColumnChanges(Bands, width, height, before, after);
 }
 
 void DrawHorizontalBlinds(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                          const PixelSink& out) {
-  DrawRows(Bands, from, to, p, clip, out);
+                          const PixelSink& out, const PixelWriter& write) {
+  DrawRows(Bands, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> HorizontalBlindsChanges(int width, int height, double before, double after, uint32_t) {
   return RowChanges(Bands, width, height, before, after);
 }
 
 void DrawSplitVerticalIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                         const PixelSink& out) {
-  DrawColumns(FromBothEnds, from, to, p, clip, out);
+                         const PixelSink& out, const PixelWriter& write) {
+  DrawColumns(FromBothEnds, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> SplitVerticalInChanges(int width, int height, double before, double after, uint32_t) {
   return ColumnChanges(FromBothEnds, width, height, before, after);
 }
 
 void DrawSplitVerticalOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                          const PixelSink& out) {
-  DrawColumns(FromTheMiddle, from, to, p, clip, out);
+                          const PixelSink& out, const PixelWriter& write) {
+  DrawColumns(FromTheMiddle, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> SplitVerticalOutChanges(int width, int height, double before, double after, uint32_t) {
   return ColumnChanges(FromTheMiddle, width, height, before, after);
 }
 
 void DrawSplitHorizontalIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                           const PixelSink& out) {
-  DrawRows(FromBothEnds, from, to, p, clip, out);
+                           const PixelSink& out, const PixelWriter& write) {
+  DrawRows(FromBothEnds, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> SplitHorizontalInChanges(int width, int height, double before, double after, uint32_t) {
   return RowChanges(FromBothEnds, width, height, before, after);
 }
 
 void DrawSplitHorizontalOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                            const PixelSink& out) {
-  DrawRows(FromTheMiddle, from, to, p, clip, out);
+                            const PixelSink& out, const PixelWriter& write) {
+  DrawRows(FromTheMiddle, from, to, p, clip, out, write);
 }
 std::vector<PixelRect> SplitHorizontalOutChanges(int width, int height, double before, double after, uint32_t) {
   return RowChanges(FromTheMiddle, width, height, before, after);

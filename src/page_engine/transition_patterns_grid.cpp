@@ -51,12 +51,12 @@ std::pair<int, int> RevealedColumns(const std::vector<int>& starts, int width, i
 }
 
 void DrawStrips(const Frame& from, const Frame& to, double p, bool fromRight, bool fromBottom, const PixelRect& clip,
-                const PixelSink& out) {
+                const PixelSink& out, const PixelWriter& write) {
   const std::vector<int> starts = CellStarts(out.width, kStripCells);
   for (int y = clip.top; y < clip.bottom; ++y) {
     const int revealed = RevealedCells(CellOf(y, out.height, kStripCells), fromBottom, p);
     const auto [begin, end] = RevealedColumns(starts, out.width, revealed, fromRight);
-    ComposeRowRun(from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right, begin, end);
+    ComposeRowRun(write, from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right, begin, end);
   }
 }
 
@@ -91,12 +91,12 @@ std::vector<uint8_t> CheckerFills(int length, int squares, double p) {
 }  // namespace
 
 void DrawCheckerboardAcross(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                            const PixelSink& out) {
+                            const PixelSink& out, const PixelWriter& write) {
   const RowSpans evenRows = RowSpans::FromMask(CheckerFill(out.width, kCheckerColumns, false, p));
   const RowSpans oddRows = RowSpans::FromMask(CheckerFill(out.width, kCheckerColumns, true, p));
   for (int y = clip.top; y < clip.bottom; ++y) {
     const RowSpans& spans = (CellOf(y, out.height, kCheckerRows) & 1) ? oddRows : evenRows;
-    spans.Compose(from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
+    spans.Compose(write, from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
   }
 }
 // The columns whose fill moved, in either kind of square row, over the whole height.
@@ -108,7 +108,7 @@ std::vector<PixelRect> CheckerboardAcrossChanges(int width, int height, double b
 }
 
 void DrawCheckerboardDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                          const PixelSink& out) {
+                          const PixelSink& out, const PixelWriter& write) {
   const std::vector<uint8_t> fills = CheckerFills(out.height, kCheckerRows, p);
   // A row shows new in the even columns, the odd columns, both or neither: four span sets.
   std::vector<uint8_t> oddColumn(size_t(out.width));
@@ -120,7 +120,7 @@ void DrawCheckerboardDown(const Frame& from, const Frame& to, double p, uint32_t
     spans[combination] = RowSpans::FromMask(mask);
   }
   for (int y = clip.top; y < clip.bottom; ++y) {
-    spans[fills[size_t(y)]].Compose(from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
+    spans[fills[size_t(y)]].Compose(write, from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
   }
 }
 // The rows whose fill moved, in either kind of square column, over the whole width.
@@ -131,32 +131,32 @@ std::vector<PixelRect> CheckerboardDownChanges(int width, int height, double bef
 }
 
 void DrawStripsLeftDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                        const PixelSink& out) {
-  DrawStrips(from, to, p, true, false, clip, out);
+                        const PixelSink& out, const PixelWriter& write) {
+  DrawStrips(from, to, p, true, false, clip, out, write);
 }
 std::vector<PixelRect> StripsLeftDownChanges(int width, int height, double before, double after, uint32_t) {
   return StripsChanges(width, height, before, after, true, false);
 }
 
 void DrawStripsLeftUp(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                      const PixelSink& out) {
-  DrawStrips(from, to, p, true, true, clip, out);
+                      const PixelSink& out, const PixelWriter& write) {
+  DrawStrips(from, to, p, true, true, clip, out, write);
 }
 std::vector<PixelRect> StripsLeftUpChanges(int width, int height, double before, double after, uint32_t) {
   return StripsChanges(width, height, before, after, true, true);
 }
 
 void DrawStripsRightDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                         const PixelSink& out) {
-  DrawStrips(from, to, p, false, false, clip, out);
+                         const PixelSink& out, const PixelWriter& write) {
+  DrawStrips(from, to, p, false, false, clip, out, write);
 }
 std::vector<PixelRect> StripsRightDownChanges(int width, int height, double before, double after, uint32_t) {
   return StripsChanges(width, height, before, after, false, false);
 }
 
 void DrawStripsRightUp(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                       const PixelSink& out) {
-  DrawStrips(from, to, p, false, true, clip, out);
+                       const PixelSink& out, const PixelWriter& write) {
+  DrawStrips(from, to, p, false, true, clip, out, write);
 }
 std::vector<PixelRect> StripsRightUpChanges(int width, int height, double before, double after, uint32_t) {
   return StripsChanges(width, height, before, after, false, true);

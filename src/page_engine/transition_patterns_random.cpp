@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "page_engine/compositor_rows.h"
-#include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_dissolve.h"
 #include "page_engine/transition_pattern_functions.h"
 #include "page_engine/transition_shuffle.h"
@@ -25,8 +24,8 @@ std::vector<uint8_t> BarsShowingNew(uint32_t count, double p, uint32_t seed) {
 }  // namespace
 
 void DrawRandomDissolve(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                        const PixelSink& out) {
-  DissolveOrder(out.width, out.height, seed).Compose(from, to, p, clip, out);
+                        const PixelSink& out, const PixelWriter& write) {
+  DissolveOrder(out.width, out.height, seed).Compose(from, to, p, clip, out, write);
 }
 // Pixels turn new all over the frame.
 std::vector<PixelRect> RandomDissolveChanges(int width, int height, double before, double after, uint32_t) {
@@ -36,8 +35,8 @@ std::vector<PixelRect> RandomDissolveChanges(int width, int height, double befor
 }
 
 void DrawRandomBarsHorizontal(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                              const PixelSink& out) {
-  ComposeByRows(from, to, BarsShowingNew(uint32_t(out.height), p, seed), clip, out);
+                              const PixelSink& out, const PixelWriter& write) {
+  ComposeByRows(from, to, BarsShowingNew(uint32_t(out.height), p, seed), clip, out, write);
 }
 std::vector<PixelRect> RandomBarsHorizontalChanges(int width, int height, double before, double after, uint32_t seed) {
   std::vector<PixelRect> changes;
@@ -47,15 +46,14 @@ std::vector<PixelRect> RandomBarsHorizontalChanges(int width, int height, double
 }
 
 void DrawRandomBarsVertical(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                            const PixelSink& out) {
+                            const PixelSink& out, const PixelWriter& write) {
   const std::vector<uint8_t> showsNew = BarsShowingNew(uint32_t(out.width), p, seed);
   std::vector<uint32_t> mask(showsNew.size());
   for (size_t x = 0; x < mask.size(); ++x) mask[x] = showsNew[x] ? 0xFFFFFFFFu : 0u;
-  const PixelKernels& kernels = BestPixelKernels();
   const int width = clip.right - clip.left;
   for (int y = clip.top; y < clip.bottom; ++y) {
-    kernels.select(from.Row(y) + clip.left, to.Row(y) + clip.left, mask.data() + clip.left, out.Row(y) + clip.left,
-                   width);
+    write.Select(from.Row(y) + clip.left, to.Row(y) + clip.left, mask.data() + clip.left, out.Row(y) + clip.left,
+                 width);
   }
 }
 std::vector<PixelRect> RandomBarsVerticalChanges(int width, int height, double before, double after, uint32_t seed) {

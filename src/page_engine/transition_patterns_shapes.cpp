@@ -29,7 +29,7 @@ struct Box {
 // Rows crossing the box show `to` inside it (box out) or outside it (box in); other rows are
 // wholly outside the box.
 void DrawBox(const Frame& from, const Frame& to, double size, bool newInside, const PixelRect& clip,
-             const PixelSink& out) {
+             const PixelSink& out, const PixelWriter& write) {
   Box box(out.width, out.height, size);
   if (!newInside) {
     for (uint8_t& c : box.columns) c = !c;
@@ -38,9 +38,9 @@ void DrawBox(const Frame& from, const Frame& to, double size, bool newInside, co
   const Frame& outsideSource = newInside ? from : to;
   for (int y = clip.top; y < clip.bottom; ++y) {
     if (box.rows[size_t(y)]) {
-      spans.Compose(from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
+      spans.Compose(write, from.Row(y), to.Row(y), out.Row(y), clip.left, clip.right);
     } else {
-      ComposeRowRun(outsideSource.Row(y), outsideSource.Row(y), out.Row(y), clip.left, clip.right, 0, 0);
+      write.Copy(outsideSource.Row(y), out.Row(y), clip.left, clip.right);
     }
   }
 }
@@ -103,10 +103,11 @@ CircleRow CircleRunOfRow(int width, int height, int y, double radius) {
 double HalfDiagonal(int width, int height) { return std::sqrt(double(width) * width + double(height) * height) / 2; }
 
 // Rows `inside` the circle, others `outside`.
-void DrawCircle(const Frame& outside, const Frame& inside, double radius, const PixelRect& clip, const PixelSink& out) {
+void DrawCircle(const Frame& outside, const Frame& inside, double radius, const PixelRect& clip, const PixelSink& out,
+                const PixelWriter& write) {
   for (int y = clip.top; y < clip.bottom; ++y) {
     const CircleRow run = CircleRunOfRow(out.width, out.height, y, radius);
-    ComposeRowRun(outside.Row(y), inside.Row(y), out.Row(y), clip.left, clip.right, run.begin, run.end);
+    ComposeRowRun(write, outside.Row(y), inside.Row(y), out.Row(y), clip.left, clip.right, run.begin, run.end);
   }
 }
 
@@ -170,31 +171,34 @@ std::vector<PixelRect> CircleRing(int width, int height, double largerRadius, do
 
 }  // namespace
 
-void DrawBoxIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
-  DrawBox(from, to, 1 - p, false, clip, out);
+void DrawBoxIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+               const PixelWriter& write) {
+  DrawBox(from, to, 1 - p, false, clip, out, write);
 }
 std::vector<PixelRect> BoxInChanges(int width, int height, double before, double after, uint32_t) {
   return BoxRing(width, height, 1 - before, 1 - after);
 }
 
-void DrawBoxOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
-  DrawBox(from, to, p, true, clip, out);
+void DrawBoxOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+                const PixelWriter& write) {
+  DrawBox(from, to, p, true, clip, out, write);
 }
 std::vector<PixelRect> BoxOutChanges(int width, int height, double before, double after, uint32_t) {
   return BoxRing(width, height, after, before);
 }
 
-void DrawCircleIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out) {
-  DrawCircle(to, from, (1 - p) * HalfDiagonal(out.width, out.height), clip, out);
+void DrawCircleIn(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+                  const PixelWriter& write) {
+  DrawCircle(to, from, (1 - p) * HalfDiagonal(out.width, out.height), clip, out, write);
 }
 std::vector<PixelRect> CircleInChanges(int width, int height, double before, double after, uint32_t) {
   const double r = HalfDiagonal(width, height);
   return CircleRing(width, height, (1 - before) * r, (1 - after) * r);
 }
 
-void DrawCircleOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                   const PixelSink& out) {
-  DrawCircle(from, to, p * HalfDiagonal(out.width, out.height), clip, out);
+void DrawCircleOut(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip, const PixelSink& out,
+                   const PixelWriter& write) {
+  DrawCircle(from, to, p * HalfDiagonal(out.width, out.height), clip, out, write);
 }
 std::vector<PixelRect> CircleOutChanges(int width, int height, double before, double after, uint32_t) {
   const double r = HalfDiagonal(width, height);

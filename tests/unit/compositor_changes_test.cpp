@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "page_engine/compositor.h"
+#include "page_engine/pixel_writer.h"
 
 namespace page_engine {
 namespace {
@@ -92,6 +93,28 @@ TEST(CompositorChanges, ComposingTheChangesEqualsComposingTheWholeFrame) {
         ASSERT_EQ(untouched, buffer.size() - size_t(size.width) * size_t(size.height))
             << PatternName(pattern) << " wrote outside its frame";
       }
+    }
+  }
+}
+
+// A frame too large for the cache is streamed past it and a band of its rows is stored plainly:
+// both give the same bits, also where rows start anywhere in a cache line (the page lies in a
+// larger buffer).
+TEST(CompositorChanges, StreamingTheWholeFrameEqualsComposingItInPlainBands) {
+  const int w = 1031, h = 1024, band = 64;
+  const PixelRect whole{0, 0, w, h};
+  ASSERT_TRUE(PixelWriter(whole).Streaming());
+  ASSERT_FALSE(PixelWriter(PixelRect{0, 0, w, band}).Streaming());
+  const Frame from = RandomFrame(w, h, 1), to = RandomFrame(w, h, 2);
+  const int stride = w + 3;
+  std::vector<uint32_t> streamed(size_t(stride) * size_t(h)), banded(streamed.size());
+  const PixelSink streamedOut{streamed.data() + 1, w, h, size_t(stride)};
+  const PixelSink bandedOut{banded.data() + 1, w, h, size_t(stride)};
+  for (int pattern = kFade; pattern < kRevealPatternCount; ++pattern) {
+    for (double p : {0.3, 0.77}) {
+      ComposePart(pattern, from, to, p, streamedOut, whole);
+      for (int top = 0; top < h; top += band) ComposePart(pattern, from, to, p, bandedOut, {0, top, w, top + band});
+      ASSERT_EQ(streamed, banded) << PatternName(pattern) << " at " << p;
     }
   }
 }

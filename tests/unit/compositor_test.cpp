@@ -1,7 +1,9 @@
 // The transition compositor: every reveal pattern against its geometry, the random orders, the fade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <set>
@@ -361,6 +363,51 @@ TEST(CompositorSelect, VectorKernelsMatchTheScalarReferenceBitForBit) {
     for (const PixelKernels* kernels : SupportedPixelKernels()) {
       kernels->select(oldRow.data(), newRow.data(), mask.data(), vector.data(), width);
       ASSERT_EQ(vector, reference) << kernels->name << ", " << width << " wide";
+    }
+  }
+}
+
+// The streaming loops store whole cache lines and the part lines at either end plainly: from every
+// position within a line and for every length up to past two lines and a part, the scalar
+// reference's pixels, and none written outside them.
+TEST(PixelKernels, StreamingLoopsMatchTheScalarReferenceBitForBit) {
+  constexpr size_t kMost = 40;
+  const std::vector<uint32_t> from = RandomPixels(kMost, 1), to = RandomPixels(kMost, 2);
+  std::vector<uint32_t> mask = RandomPixels(kMost, 3);
+  for (uint32_t& m : mask) m = (m & 1) ? 0xFFFFFFFFu : 0u;
+  std::vector<uint32_t> buffer(kMost + 64, 0xDEADBEEF);
+  // The first pixel of buffer that starts a 64-byte line.
+  const size_t lineStart = (64 - reinterpret_cast<uintptr_t>(buffer.data()) % 64) % 64 / sizeof(uint32_t);
+  const struct Loop {
+    const char* name;
+    std::function<void(const PixelKernels&, uint32_t* out, size_t count)> stream;
+    std::function<void(uint32_t* out, size_t count)> reference;
+  } loops[] = {
+      {"copy", [&](const PixelKernels& k, uint32_t* out, size_t n) { k.streamCopy(from.data(), out, n); },
+       [&](uint32_t* out, size_t n) { std::copy_n(from.data(), n, out); }},
+      {"select",
+       [&](const PixelKernels& k, uint32_t* out, size_t n) {
+         k.streamSelect(from.data(), to.data(), mask.data(), out, int(n));
+       },
+       [&](uint32_t* out, size_t n) { ScalarPixelKernels().select(from.data(), to.data(), mask.data(), out, int(n)); }},
+      {"blend",
+       [&](const PixelKernels& k, uint32_t* out, size_t n) { k.streamBlend(from.data(), to.data(), out, n, 77); },
+       [&](uint32_t* out, size_t n) { ScalarPixelKernels().blend(from.data(), to.data(), out, n, 77); }},
+  };
+  std::vector<uint32_t> expected(buffer.size());
+  for (const PixelKernels* kernels : SupportedPixelKernels()) {
+    for (const Loop& loop : loops) {
+      for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t count = 0; count <= kMost; ++count) {
+          std::fill(buffer.begin(), buffer.end(), 0xDEADBEEF);
+          expected = buffer;
+          loop.reference(expected.data() + lineStart + offset, count);
+          loop.stream(*kernels, buffer.data() + lineStart + offset, count);
+          kernels->streamFence();
+          ASSERT_EQ(buffer, expected) << kernels->name << " " << loop.name << ", " << count << " from " << offset
+                                      << " into a line";
+        }
+      }
     }
   }
 }
