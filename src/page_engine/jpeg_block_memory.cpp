@@ -56,7 +56,7 @@ bool JpegBlockMemory::Allocate() {
     if (blocks_.size() < blocks) {
       blocks_ = std::vector<Block>();  // the old pages go before the new ones are taken
       blocks_.resize(blocks);          // zeroed
-    } else {
+    } else if (blocks) {  // a photo without block arrays may find no kept memory at all
       std::memset(blocks_.data(), 0, blocks * sizeof(Block));  // libjpeg's arrays start zeroed too
     }
     rowPointers_.resize(rows);
