@@ -266,7 +266,12 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
     timerResolution_.emplace();  // so the timer keeps to the millisecond
     restartPacing = true;
   }
-  if (restartPacing) pacer_.Start(PerformanceSeconds(), refreshHz_);
+  if (restartPacing) {
+    // On the grid that began with the transition: the views playing one transition on monitors of
+    // one rate then have their frames due together, drawn in one go before the thread idles.
+    const double shown = PerformanceSeconds();
+    pacer_.Join(shown - (now - player_.LastTransition().start), refreshHz_, shown);
+  }
   // A frame message goes ahead of input in the queue: even when frames run late, the thread gets
   // a moment for its input between two of them.
   frameTimer_->Arm(std::max(kLeastFrameWait, pacer_.UntilNext(PerformanceSeconds())));
