@@ -18,6 +18,12 @@ void FramePacer::Start(double start, int refreshHz) {
   nextSlot_ = 1;
 }
 
+void FramePacer::Join(double start, int refreshHz, double shown) {
+  Start(start, refreshHz);
+  const long long current = (long long)std::floor((shown - start_) / period_);
+  nextSlot_ = std::max(1LL, current + 1);
+}
+
 bool FramePacer::TakeFrame(double now) {
   const double next = start_ + double(nextSlot_) * period_;
   if (now < next - Earliness(period_)) return false;

@@ -12,6 +12,10 @@ class FramePacer {
 
   // The frame at `start` has been shown; the next is due one period later.
   void Start(double start, int refreshHz);
+  // A frame was shown at `shown`, off the beat of the grid that began at `start` (the transition
+  // another view started, say): the next is due in the slot after the one `shown` falls in, so
+  // views that join one grid have their frames due at the same moments.
+  void Join(double start, int refreshHz, double shown);
 
   // Whether a frame is due at `now`; if it is, its slot is taken. A tick a little early (timer
   // granularity) still counts for the slot it was meant for.

@@ -49,6 +49,29 @@ TEST(FramePacer, TheNextFrameIsDueOnTheGrid) {
   EXPECT_EQ(pacer.UntilNext(10.05), 0.0);
 }
 
+// A view that shows its first frame late keeps to the grid of the transition it joins.
+TEST(FramePacer, AViewJoiningAGridIsDueWithIt) {
+  struct JoinCase {
+    const char* name;
+    double shownMs;  // after the grid's start, at 50 Hz
+    double nextMs;   // when the next frame is due
+  };
+  const JoinCase cases[] = {
+      {"in the first slot", 5, 20},
+      {"slots later", 47, 60},
+      {"in the second slot", 25, 40},
+      {"before the grid began (clocks a little apart)", -3, 20},
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePacer pacer;
+    pacer.Join(10.0, 50, 10.0 + c.shownMs * kMs);
+    EXPECT_NEAR(pacer.UntilNext(10.0), c.nextMs * kMs, 1e-9);
+    EXPECT_FALSE(pacer.TakeFrame(10.0 + (c.nextMs - 3) * kMs)) << "no second frame in the slot of the one shown";
+    EXPECT_TRUE(pacer.TakeFrame(10.0 + c.nextMs * kMs));
+  }
+}
+
 // However fast a timer ticks, the frames keep to the display's rate.
 TEST(FramePacer, AFastTimerGetsNoMoreFramesThanTheDisplayShows) {
   for (int hz : {50, 60, 75, 144}) {

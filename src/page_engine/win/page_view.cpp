@@ -1,7 +1,6 @@
 #include "page_engine/win/page_view.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,12 +40,9 @@ void PageView::OnMessage(ui::Message& message) {
     case WM_SIZE:
       OnSize();
       return;
-    case WM_TIMER:
-      if (message.wParam == kFrameTimer) {
-        OnFrameTimer();
-        return;
-      }
-      break;
+    case kFrameDueMessage:
+      if (frameTimer_ && frameTimer_->Current(message.wParam)) OnFrameDue();
+      return;
     case WM_PAINT:
       OnPaint();
       return;
@@ -70,7 +66,7 @@ void PageView::OnMessage(ui::Message& message) {
       }
       break;
     case WM_NCDESTROY:
-      frameTimerRunning_ = false;  // the timer goes with the window
+      frameTimer_.reset();  // no frame is due for a window that is gone
       timerResolution_.reset();
       break;
     default:
@@ -149,7 +145,7 @@ int PageView::ViewportWidth() const { return std::max(1, Width() - 2 * kPageInse
 
 int PageView::ViewportHeight() const { return std::max(1, Height() - 2 * kPageInset - GetSystemMetrics(SM_CYHSCROLL)); }
 
-bool PageView::Animating() const { return frameTimerRunning_ && player_.Animating(clock_()); }
+bool PageView::Animating() const { return frameTimer_ && player_.Animating(clock_()); }
 
 void PageView::OnSize() {
   RECT client{};
@@ -185,7 +181,7 @@ void PageView::OnSize() {
   UpdateFrameTimer(now, true);
 }
 
-void PageView::OnFrameTimer() {
+void PageView::OnFrameDue() {
   if (!pacer_.TakeFrame(PerformanceSeconds())) {
     UpdateFrameTimer(clock_(), false);  // early: due a little later
     return;
@@ -252,33 +248,33 @@ void PageView::ReportFrameShown() {
 }
 
 void PageView::UpdateFrameTimer(double now, bool restartPacing) {
-  const bool wanted = Handle() && player_.Animating(now);
-  if (!wanted) {
-    if (frameTimerRunning_) {
-      KillTimer(Handle(), kFrameTimer);
-      frameTimerRunning_ = false;
-      timerResolution_.reset();
-    }
+  if (!Handle() || !player_.Animating(now)) {
+    frameTimer_.reset();
+    timerResolution_.reset();
     return;
   }
-  if (!frameTimerRunning_) {
+  if (!frameTimer_) {
+    try {
+      frameTimer_.emplace(Handle(), kFrameDueMessage);
+    } catch (const std::exception&) {
+      // Without frames the transition would hang where it is: show the page at once.
+      player_.EndTransition();
+      PresentFrame(now);
+      return;
+    }
     refreshHz_ = DisplayRefreshRate(Handle());
     timerResolution_.emplace();  // so the timer keeps to the millisecond
     restartPacing = true;
   }
-  if (restartPacing) pacer_.Start(PerformanceSeconds(), refreshHz_);
-  // Whole milliseconds, rounded up: a frame never comes before its refresh.
-  const double due = std::ceil(pacer_.UntilNext(PerformanceSeconds()) * 1000);
-  if (!SetTimer(Handle(), kFrameTimer, UINT(std::max(1.0, due)), nullptr)) {
-    // Without frames the transition would hang where it is: show the page at once.
-    KillTimer(Handle(), kFrameTimer);
-    frameTimerRunning_ = false;
-    timerResolution_.reset();
-    player_.EndTransition();
-    PresentFrame(now);
-    return;
+  if (restartPacing) {
+    // On the grid that began with the transition: the views playing one transition on monitors of
+    // one rate then have their frames due together, drawn in one go before the thread idles.
+    const double shown = PerformanceSeconds();
+    pacer_.Join(shown - (now - player_.LastTransition().start), refreshHz_, shown);
   }
-  frameTimerRunning_ = true;
+  // A frame message goes ahead of input in the queue: even when frames run late, the thread gets
+  // a moment for its input between two of them.
+  frameTimer_->Arm(std::max(kLeastFrameWait, pacer_.UntilNext(PerformanceSeconds())));
 }
 
 }  // namespace page_engine

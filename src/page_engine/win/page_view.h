@@ -21,6 +21,7 @@
 #include "page_engine/web_browser.h"
 #include "page_engine/win/back_buffer.h"
 #include "page_engine/win/file_stamp.h"
+#include "page_engine/win/frame_timer.h"
 #include "page_engine/win/timer_resolution.h"
 #include "ui/window.h"
 
@@ -84,12 +85,13 @@ class PageView : public WebBrowser, private ui::Window {
 
  private:
   static constexpr int kPageInset = 2;
-  static constexpr UINT_PTR kFrameTimer = 1;
-  static constexpr UINT kFrameShownMessage = WM_APP;  // a frame that needed no painting is shown
+  static constexpr UINT kFrameShownMessage = WM_APP;    // a frame that needed no painting is shown
+  static constexpr UINT kFrameDueMessage = WM_APP + 1;  // from the frame timer
+  static constexpr double kLeastFrameWait = 0.001;      // seconds
 
   void OnMessage(ui::Message& message) override;
   void OnSize();
-  void OnFrameTimer();
+  void OnFrameDue();
   void OnPaint();
   // Brings the back buffer to the frame at `now` and invalidates what changed.
   void PresentFrame(double now);
@@ -108,7 +110,6 @@ class PageView : public WebBrowser, private ui::Window {
   ExitTransition pageExit_;             // the exit transition of the page on screen
   int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
-  bool frameTimerRunning_ = false;
   FramePacer pacer_;
   int refreshHz_ = 0;             // of the display, read as the timer starts
   bool bufferHoldsPage_ = false;  // the back buffer holds what the player drew last, and black around it
@@ -116,6 +117,7 @@ class PageView : public WebBrowser, private ui::Window {
   int drawnHeight_ = 0;
   std::optional<double> shownAt_;  // a frame shown that the listener has not heard of yet
   bool shownPosted_ = false;
+  std::optional<FrameTimer> frameTimer_;  // while a transition runs
   std::optional<TimerResolution> timerResolution_;
   std::function<void(double)> frameListener_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// While it lives, asks the system for 1 ms timer ticks, so a 10 ms frame timer does not wait for
-// the default 15.6 ms tick on Windows.
+// While it lives, asks the system for 1 ms timer ticks, so the frame timer does not wait for the
+// default 15.6 ms tick on Windows.
 #include <windows.h>
 #include <mmsystem.h>
 
