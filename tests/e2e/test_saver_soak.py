@@ -1,5 +1,6 @@
-"""A long run of the saver: 15 slides and more (about two minutes, slides change every 6.1 to 9 s)
-without growth of its GDI objects, handles or memory, measured from outside the saver's process."""
+"""A long run of the saver: two rounds of the nine photographs (about two and a half minutes, slides
+change every 6.1 to 9 s), the second without growth of its GDI objects, handles or memory, measured
+from outside the saver's process."""
 
 import os
 import time
@@ -7,15 +8,17 @@ import time
 import harness as h
 from saver_support import SaverTestCase
 
-WARM_UP_SLIDES = 2  # the first slides fill caches and the browser's buffers
-MEASURED_SLIDES = 15
+# The first round shows every photograph once: what the browser keeps for reuse (its frames, the
+# decoder's memory, sized by the largest photograph so far) has then grown to its size.
+WARM_UP_SLIDES = 9
+MEASURED_SLIDES = 9
 ALLOWED_HANDLE_GROWTH = 2  # the system's own transient handles
-ALLOWED_MEMORY_GROWTH = 2 * 1024 * 1024  # a leaked photo a slide would pass this within a few slides
+ALLOWED_MEMORY_GROWTH = 1024 * 1024  # a frame or decoded photograph leaked a slide passes this at once
 
 
 class Soak(SaverTestCase):
 
-    def test_fifteen_slides_leave_resources_and_memory_where_they_were(self):
+    def test_a_second_round_of_slides_leaves_resources_and_memory_where_the_first_left_them(self):
         before = self.temp_files()
         process, window = self.start_running_saver()
         pid = window["pid"]
