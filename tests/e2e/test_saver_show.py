@@ -10,6 +10,7 @@ from saver_support import SaverTestCase, SETTINGS_KEY
 
 WIPE_RIGHT = 6
 BRIGHT = 0.5  # a region showing a photograph: at least half of its pixels are not near-black
+STILL_FOR = 1.0  # seconds without change: the picture is at rest
 
 
 class Show(SaverTestCase):
@@ -60,34 +61,45 @@ class Show(SaverTestCase):
         return h.wait_until(settled, timeout, interval=0, what=what)
 
     def watch_change(self, from_frame, timeout):
-        """Screenshots from the first one that differs from `from_frame` until the picture is still again."""
+        """Screenshots from the first one that differs from `from_frame` until the picture is still again:
+        unchanged over a whole second, so that a loaded machine's pause within the transition does not
+        count as its end (a transition moves on every frame)."""
         first = h.wait_until(lambda: (lambda s: s if s.difference(from_frame, step=8) > 0.01 else None)(
             h.screenshot()), timeout, interval=0.05, what="the picture to change")
-        shots = [first]
+        shots = [(time.monotonic(), first)]
         while True:
             time.sleep(0.15)
-            shots.append(h.screenshot())
-            if len(shots) >= 3 and shots[-1].difference(shots[-3], step=8) < 0.002:
-                return shots
-            if len(shots) > 60:
+            shots.append((time.monotonic(), h.screenshot()))
+            newest_time, newest = shots[-1]
+            span = [shot for taken, shot in shots if newest_time - taken <= STILL_FOR]
+            if newest_time - shots[0][0] > STILL_FOR and len(span) < len(shots) and all(
+                    shot.difference(newest, step=8) < 0.002 for shot in span + [shots[-len(span) - 1][1]]):
+                return [shot for _, shot in shots]
+            if newest_time - shots[0][0] > 30:
                 raise h.HarnessError("the picture never came to rest")
+
+    def edges(self, shots, is_new, is_old):
+        """For a failure message: where the wipe stood in each shot (None: no single edge)."""
+        return [(lambda share: None if share is None else round(share, 2))(self.wipe_edge(s, is_new, is_old))
+                for s in shots]
 
     def test_black_start_then_photographs_with_the_wipe_between_them(self):
         process, window = self.start_running_saver()
         started = time.monotonic()
 
         start_page = h.screenshot()
-        start_page.save("saver_show_1_start_page")
         self.assertEqual(start_page.region_stats(0, 0, *self.screen, step=8)[1], 0.0, "the start page is black")
 
         # The first photograph comes in with the start page's exit transition, from the left.
         entering = self.watch_change(start_page, timeout=10)
         appeared = time.monotonic() - started
+        start_page.save("saver_show_1_start_page")  # not before: the wipe might be half over
         self.assertGreater(appeared, 1.5, "the first slide waits 20 ticks of 100 ms")
-        wipe_frames = [s for s in entering
-                       if self.wipe_edge(s, lambda shot, column: self.bright(shot, column) > BRIGHT,
-                                         lambda shot, column: self.bright(shot, column) == 0)]
-        self.assertTrue(wipe_frames, "no frame with the photo on the left and black on the right")
+        is_photo = lambda shot, column: self.bright(shot, column) > BRIGHT  # noqa: E731
+        is_black = lambda shot, column: self.bright(shot, column) == 0  # noqa: E731
+        wipe_frames = [s for s in entering if self.wipe_edge(s, is_photo, is_black)]
+        self.assertTrue(wipe_frames, "no frame with the photo on the left and black on the right; the edge in each "
+                        f"shot: {self.edges(entering, is_photo, is_black)}")
         wipe_frames[len(wipe_frames) // 2].save("saver_show_2_first_wipe")
         first_photo = self.wait_for_stable_frame("the first photograph at rest")
         first_photo.save("saver_show_3_first_photo")
