@@ -109,10 +109,23 @@ dusk_start_wineserver() {
   if kill -0 "$pid" 2>/dev/null; then
     dusk_wineserver_pid=$pid
     echo "session: wineserver for $WINEPREFIX (pid $pid)"
+    dusk_start_desktop_keeper
   else
     wait "$pid" 2>/dev/null || true
     echo "session: using the wineserver already running for $WINEPREFIX"
   fi
+}
+
+# Wine closes the session's desktop a second after the last program that used it and starts it
+# again for the next one; a program starting while it closes can fail at once (a window that cannot
+# be created, or an exit code 1 before the program has run). A program that only holds the desktop
+# keeps it up for the whole session, as on Windows. It ends with the server.
+dusk_desktop_keeper_pid=""
+dusk_start_desktop_keeper() {
+  local keeper="$DUSK_ROOT/build/win64/bin/dusk_desktop_keeper.exe"
+  [ -f "$keeper" ] || return 0  # not built yet: the tests still run, only less steadily
+  wine "$keeper" </dev/null >/dev/null 2>&1 &
+  dusk_desktop_keeper_pid=$!
 }
 
 dusk_stop_wineserver() {
@@ -123,6 +136,11 @@ dusk_stop_wineserver() {
       wait "$dusk_wineserver_pid" 2>/dev/null || true
     fi
     dusk_wineserver_pid=""
+    if [ -n "$dusk_desktop_keeper_pid" ]; then
+      kill "$dusk_desktop_keeper_pid" 2>/dev/null || true
+      wait "$dusk_desktop_keeper_pid" 2>/dev/null || true
+      dusk_desktop_keeper_pid=""
+    fi
   fi
 }
 
