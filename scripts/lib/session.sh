@@ -123,6 +123,7 @@ dusk_start_wineserver() {
 dusk_desktop_keeper_pid=""
 dusk_start_desktop_keeper() {
   local keeper="$DUSK_ROOT/build/win64/bin/dusk_desktop_keeper.exe"
+  [ "${DUSK_DESKTOP_KEEPER:-1}" = 1 ] || return 0
   [ -f "$keeper" ] || return 0  # not built yet: the tests still run, only less steadily
   wine "$keeper" </dev/null >/dev/null 2>&1 &
   dusk_desktop_keeper_pid=$!
