@@ -3,6 +3,7 @@
 #include <jerror.h>
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -17,13 +18,25 @@ JpegBlockMemory& Of(j_common_ptr info) { return *static_cast<JpegBlockMemory*>(i
 
 }  // namespace
 
+// One store for the process: a page drawn ahead on another thread reuses the memory of the decode
+// before it instead of keeping memory of its own. A decode that finds the store taken by another
+// under way allocates its own.
 struct KeptBlocks {
-  static inline thread_local std::vector<JpegBlockMemory::Block> blocks;
+  static inline std::mutex lock;
+  static inline std::vector<JpegBlockMemory::Block> blocks;
+
+  static std::vector<JpegBlockMemory::Block> Take() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return std::move(blocks);
+  }
 };
 
 JpegBlockMemory::~JpegBlockMemory() {
-  if (blocks_.size() * sizeof(Block) <= kMaxKeptBytes && blocks_.size() > KeptBlocks::blocks.size()) {
-    KeptBlocks::blocks = std::move(blocks_);
+  if (blocks_.size() * sizeof(Block) > kMaxKeptBytes) return;
+  std::vector<Block> released;  // freed outside the lock
+  const std::lock_guard<std::mutex> hold(KeptBlocks::lock);
+  if (blocks_.size() > KeptBlocks::blocks.size()) {
+    released = std::exchange(KeptBlocks::blocks, std::move(blocks_));
   }
 }
 
@@ -52,7 +65,7 @@ bool JpegBlockMemory::Allocate() {
     rows += arrays_[i].rows;
   }
   try {
-    if (blocks_.empty()) blocks_ = std::move(KeptBlocks::blocks);
+    if (blocks_.empty()) blocks_ = KeptBlocks::Take();
     if (blocks_.size() < blocks) {
       blocks_ = std::vector<Block>();  // the old pages go before the new ones are taken
       blocks_.resize(blocks);          // zeroed

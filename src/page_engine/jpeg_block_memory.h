@@ -2,9 +2,10 @@
 // libjpeg keeps every coefficient of a progressive (or multi-scan) photo in whole-image block
 // arrays, allocated afresh for each decode. On Windows (and under Wine) a block that large comes
 // straight from the system as untouched pages, and faulting them in costs more than the zeroing
-// that follows (2 to 3 ms for a 1024 x 768 photo). These arrays instead live in memory the thread
+// that follows (2 to 3 ms for a 1024 x 768 photo). These arrays instead live in memory the process
 // keeps from one decode to the next, up to a cap, so a slide's photo reuses the pages of the one
-// before. The coefficients, and so the pixels, are those libjpeg's own arrays would hold.
+// before, on whichever thread it is decoded. The coefficients, and so the pixels, are those
+// libjpeg's own arrays would hold.
 #include <array>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <vector>
@@ -17,7 +18,7 @@ namespace page_engine {
 class JpegBlockMemory {
  public:
   JpegBlockMemory() = default;
-  // Gives the blocks back to the thread's kept memory (when under the cap).
+  // Gives the blocks back to the kept memory (when under the cap and larger than what it holds).
   ~JpegBlockMemory();
   JpegBlockMemory(const JpegBlockMemory&) = delete;
   JpegBlockMemory& operator=(const JpegBlockMemory&) = delete;

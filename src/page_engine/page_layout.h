@@ -28,11 +28,13 @@ struct PhotoPlacement {
   TargetRegion VisibleRegion() const {
     return TargetRegion{visibleLeft - left, visibleTop - top, visibleWidth, visibleHeight};
   }
+  friend bool operator==(const PhotoPlacement&, const PhotoPlacement&) = default;
 };
 
 struct PageLayout {
   uint32_t fillColour = kDefaultPageColour;
   std::optional<PhotoPlacement> photo;  // absent without an image or when none of it is visible
+  friend bool operator==(const PageLayout&, const PageLayout&) = default;
 };
 
 // `photoSize` is the photograph's own pixel size (from its header), nullopt when the page names

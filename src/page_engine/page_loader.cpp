@@ -11,12 +11,22 @@
 #include "page_engine/photo_decoder.h"
 
 namespace page_engine {
+namespace {
+
+// The memory to draw a page in: the recycled frame's, else that of a page drawn ahead for nothing.
+Frame MemoryToDrawIn(Frame recycled, std::optional<PreparedPage>& ahead) {
+  if (recycled.pixels.capacity() == 0 && ahead) return std::move(ahead->frame);
+  return recycled;
+}
+
+}  // namespace
 
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
-                      std::string_view ownFilesFolder, Frame recycled) {
+                      std::string_view ownFilesFolder, Frame recycled, std::optional<PreparedPage> ahead) {
   const auto pageBytes = ReadLocalFile(pagePath, kMaxPageFileBytes);
   if (!pageBytes) {
-    return RenderedPage{RenderPage(PageLayout{}, {}, viewportWidth, viewportHeight, std::move(recycled)),
+    return RenderedPage{RenderPage(PageLayout{}, {}, viewportWidth, viewportHeight,
+                                   MemoryToDrawIn(std::move(recycled), ahead)),
                         ExitTransition{}};
   }
   const ParsedPage page =
@@ -31,7 +41,13 @@ RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewpo
     }
   }
   const PageLayout layout = LayOutPage(page, photoSize, viewportWidth, viewportHeight);
-  return RenderedPage{RenderPage(layout, photo, viewportWidth, viewportHeight, std::move(recycled)), page.exit};
+  if (ahead && ahead->Shows(page.image ? page.image->path : std::string(), photo, layout, viewportWidth,
+                            viewportHeight)) {
+    return RenderedPage{std::move(ahead->frame), page.exit, true};
+  }
+  return RenderedPage{
+      RenderPage(layout, photo, viewportWidth, viewportHeight, MemoryToDrawIn(std::move(recycled), ahead)),
+      page.exit};
 }
 
 }  // namespace page_engine

@@ -6,6 +6,7 @@
 
 #include "page_engine/exit_transition.h"
 #include "page_engine/frame.h"
+#include "page_engine/prepared_page.h"
 
 namespace page_engine {
 
@@ -17,6 +18,7 @@ constexpr size_t kMaxPhotoFileBytes = size_t(64) << 20;
 struct RenderedPage {
   Frame frame;
   ExitTransition exit;
+  bool drawnAhead = false;  // the frame is the page drawn ahead
 };
 
 // Reads the page file now (the show rewrites it later) and the photo it names, lays the page out
@@ -26,8 +28,11 @@ struct RenderedPage {
 // of zero or negative size gives an empty frame. The frame is drawn in the memory of `recycled`
 // where it has room. Throws only std::bad_alloc, when not even the frame itself can be allocated.
 // Safe to call from any thread. `ownFilesFolder`: the folder the show writes its files to, where
-// a photo in UNC or \\?\ form may lie (see LocalImagePath).
+// a photo in UNC or \\?\ form may lie (see LocalImagePath). `ahead`: a page drawn ahead, whose
+// frame is the page when it shows exactly what was read (see PreparedPage); otherwise its memory
+// is drawn in when `recycled` has none.
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
-                      std::string_view ownFilesFolder = {}, Frame recycled = {});
+                      std::string_view ownFilesFolder = {}, Frame recycled = {},
+                      std::optional<PreparedPage> ahead = std::nullopt);
 
 }  // namespace page_engine

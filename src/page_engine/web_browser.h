@@ -1,7 +1,9 @@
 #pragma once
 // What the slideshow needs of its browser control: navigation to a local page file,
 // visibility and placement. The page engine's window control implements it; tests use fakes.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "page_engine/transition_player.h"
 
@@ -14,6 +16,13 @@ class WebBrowser {
   // Shows the page stored in the file at `path` (a plain local path), playing the exit
   // transition of the page being left. Throws std::runtime_error when the navigation is refused.
   virtual void Navigate(const std::string& path) = 0;
+
+  // A hint: the page the show is likely to navigate to next, and the bytes of the photo file it
+  // names by then. A control may draw it ahead; the navigation still shows what the files hold.
+  virtual void PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {
+    (void)pageText;
+    (void)photo;
+  }
 
   // The transition the latest navigation started (kind None for a cut), for views that play the
   // same one alongside.

@@ -1,6 +1,9 @@
 #include "slideshow/slide_cycle.h"
 
+#include <exception>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "resource_ids.h"
 #include "slideshow/fit_test.h"
@@ -22,6 +25,7 @@ void SlideCycle::StartShow() {
   FTransitionMeta = ChooseTransitionMeta(FEffect);
   WritePage(BuildBlankPage(FTransitionMeta));
   WebBrowser1.Navigate(FHtmlFile);
+  AnnounceNextSlide();
 }
 
 void SlideCycle::Timer1Timer() {
@@ -57,6 +61,31 @@ void SlideCycle::PrepareSlide() {
   WebBrowser1.Navigate(FHtmlFile);
   WebBrowser1.SetVisible(true);
   host_.SlideShown(photo);
+  AnnounceNextSlide();
+}
+
+void SlideCycle::AnnounceNextSlide() {
+  // A round's order is drawn as it begins, from a generator seeded by the clock then: the next
+  // photograph is known only within a round.
+  const size_t next = size_t(FSlideIndex) + 1;
+  std::optional<int> photo;
+  try {
+    if (next < ListBox1.size()) {
+      photo = std::stoi(ListBox1.at(next));
+      PictureHolder upcoming;
+      upcoming.Load(host_.PhotoResource(*photo + PhotoResourceBase));
+      const int width = host_.WindowWidth();
+      const int height = host_.WindowHeight();
+      const SizeAttribute attribute = ChooseSizeAttribute(width, height, upcoming.Width(), upcoming.Height());
+      // The transition named in the page plays when the page is left: it does not change the page.
+      WebBrowser1.PrepareNavigation(BuildSlidePage(FTransitionMeta, width, height, FJpgFile, attribute),
+                                    std::vector<uint8_t>(upcoming.Data().begin(), upcoming.Data().end()));
+    }
+  } catch (const std::exception&) {
+    // Only a head start is lost: the slide reports what is wrong when its turn comes.
+    photo.reset();
+  }
+  host_.SlideAhead(photo);
 }
 
 void SlideCycle::WritePage(std::string text) {

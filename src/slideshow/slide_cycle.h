@@ -49,6 +49,8 @@ class SlideCycle {
 
  private:
   void PrepareSlide();
+  // Tells the browser and the host what the next slide shows, so they can draw it ahead.
+  void AnnounceNextSlide();
   void WritePage(std::string text);
 
   SlideHost& host_;

@@ -2,6 +2,7 @@
 // What the slide cycle needs of its window and the platform: the message pump, the window's size,
 // the cursor, temporary names, the photographs and file writing. The slideshow window provides it.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,6 +27,9 @@ class SlideHost {
   // The browser has been told to show photograph `photo` (0 for the first resource); windows that
   // change along with it do so now.
   virtual void SlideShown(int photo) { (void)photo; }
+  // The next slide will show photograph `photo` (nullopt: not known yet); windows that change
+  // along with it may draw their next pages now.
+  virtual void SlideAhead(std::optional<int> photo) { (void)photo; }
 };
 
 }  // namespace slideshow

@@ -17,7 +17,16 @@ class FakeBrowser : public page_engine::WebBrowser {
     std::vector<uint8_t> photo;  // empty unless readsFiles and photoPath is set
   };
 
+  // A page announced ahead with PrepareNavigation.
+  struct Announcement {
+    std::string pageText;
+    std::vector<uint8_t> photo;
+  };
+
   void Navigate(const std::string& path) override;
+  void PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) override {
+    announcements.push_back({std::move(pageText), std::move(photo)});
+  }
   bool Visible() const override { return visible; }
   void SetVisible(bool value) override { visible = value; }
   void SetBounds(int l, int t, int w, int h) override { left = l, top = t, width = w, height = h; }
@@ -28,6 +37,7 @@ class FakeBrowser : public page_engine::WebBrowser {
 
   std::vector<std::string> navigations;
   std::vector<Visit> visits;
+  std::vector<Announcement> announcements;
   bool readsFiles = false;
   std::string photoPath;
   bool visible = false;

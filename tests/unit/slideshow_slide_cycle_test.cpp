@@ -2,7 +2,9 @@
 // to the browser, and how failures and nested ticks are handled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -45,6 +47,7 @@ class FakeHost : public SlideHost {
     if (found == photos.end()) throw std::runtime_error("Resource " + std::to_string(number) + " not found");
     return found->second;
   }
+  void SlideAhead(std::optional<int> photo) override { ahead.push_back(photo); }
   void SaveFile(const std::string& path, std::span<const uint8_t> bytes) override {
     if (failWritesTo == path) throw std::runtime_error("Cannot create file");
     files[path].assign(bytes.begin(), bytes.end());
@@ -58,6 +61,7 @@ class FakeHost : public SlideHost {
   std::map<int, std::vector<uint8_t>> photos;
   std::map<std::string, std::vector<uint8_t>> files;
   std::vector<int> resourcesAsked;
+  std::vector<std::optional<int>> ahead;  // what SlideAhead was told
   std::function<void()> onPump;
   std::string failWritesTo;
   saver_host::ScreenPoint cursor{321, 654};
@@ -139,14 +143,42 @@ TEST_F(SlideCycleTest, SlideFilesHoldTheResourceBytesAndTheConcatenatedPage) {
   cycle.FEffect = 30;
   cycle.StartShow();
   ASSERT_GT(TicksToNextSlide(), 0);
-  const int resource = host.resourcesAsked.back();
-  EXPECT_EQ(resource, PhotoResourceBase + std::stoi(cycle.ListBox1[cycle.FSlideIndex]));
+  const int resource = PhotoResourceBase + std::stoi(cycle.ListBox1[cycle.FSlideIndex]);
+  EXPECT_NE(std::find(host.resourcesAsked.begin(), host.resourcesAsked.end(), resource), host.resourcesAsked.end());
   EXPECT_EQ(host.files.at(cycle.FJpgFile), host.photos.at(resource));
   // The fixtures are about 40 x 30: scaled to 1024 high they are wider than 1280, so width.
   EXPECT_EQ(host.FileText(cycle.FHtmlFile),
             BuildSlidePage(ChooseTransitionMeta(30), 1280, 1024, cycle.FJpgFile, SizeAttribute::Width));
   EXPECT_EQ(cycle.Image1.Width(), 40 + resource - PhotoResourceBase);
   EXPECT_EQ(cycle.Image1.Height(), 30);
+}
+
+// Within a round the next photograph is known a slide ahead: the browser is told the page and
+// photo the next slide writes (with a fixed transition, byte for byte), the host the photograph.
+// A round's order is drawn as it begins, so its first slide is never announced.
+TEST_F(SlideCycleTest, EachSlideOfARoundButTheFirstIsAnnouncedASlideAhead) {
+  cycle.FEffect = 7;
+  cycle.StartShow();
+  EXPECT_TRUE(browser.announcements.empty());
+  EXPECT_EQ(host.ahead, (std::vector<std::optional<int>>{std::nullopt}));
+  for (int slide = 1; slide <= 20; ++slide) {
+    SCOPED_TRACE("slide " + std::to_string(slide));
+    const size_t announcedBefore = browser.announcements.size();
+    const std::optional<int> aheadBefore = host.ahead.back();
+    ASSERT_GT(TicksToNextSlide(), 0);
+    const int photo = std::stoi(cycle.ListBox1[cycle.FSlideIndex]);
+    if (cycle.FSlideIndex > 0) {
+      ASSERT_EQ(aheadBefore, photo);
+      const auto& announced = browser.announcements.at(announcedBefore - 1);
+      EXPECT_EQ(announced.pageText, host.FileText(cycle.FHtmlFile));
+      EXPECT_EQ(announced.photo, host.files.at(cycle.FJpgFile));
+    } else {
+      EXPECT_EQ(aheadBefore, std::nullopt);
+    }
+    const bool roundEnds = cycle.FSlideIndex + 1 == int(cycle.ListBox1.size());
+    EXPECT_EQ(browser.announcements.size(), announcedBefore + (roundEnds ? 0 : 1));
+    EXPECT_EQ(host.ahead.back().has_value(), !roundEnds);
+  }
 }
 
 TEST_F(SlideCycleTest, RandomEffectDrawsEachSlidesTransitionAfresh) {

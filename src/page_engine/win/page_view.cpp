@@ -46,6 +46,9 @@ void PageView::OnMessage(ui::Message& message) {
     case WM_PAINT:
       OnPaint();
       return;
+    case kStartAheadMessage:
+      StartDrawingAhead(clock_());
+      return;
     case kFrameShownMessage:
       shownPosted_ = false;
       if (!GetUpdateRect(Handle(), nullptr, FALSE)) ReportFrameShown();  // else the paint reports it
@@ -80,17 +83,38 @@ void PageView::Navigate(const std::string& path) {
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
-  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_, player_.TakeSpareFrame());
+  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_, player_.TakeSpareFrame(), ahead_.Take());
   // The transition starts with its first frame, after the page has been laid out.
   const double now = clock_();
   player_.ShowPage(std::move(page.frame), pageExit_, now);
   pageExit_ = page.exit;
+  pageDrawnAhead_ = page.drawnAhead;
   pagePath_ = path;
   pageStamp_ = stamp;
   layoutWidth_ = width;
   layoutHeight_ = height;
   PresentFrame(now);
   UpdateFrameTimer(now, true);
+}
+
+void PageView::PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {
+  DrawAhead([text = std::move(pageText), photo = std::move(photo), folder = ownFilesFolder_](
+                Frame recycled, int width, int height) mutable {
+    // Seconds ahead of need: it must not take time from a frame being drawn.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    return PreparePage(text, std::move(photo), width, height, folder, std::move(recycled));
+  });
+}
+
+void PageView::DrawAhead(PageAhead::Drawing drawing) {
+  ahead_.Ask(std::move(drawing));
+  // Started from the message loop, once the caller has placed the view: drawn for its final size.
+  if (!Handle() || !PostMessageA(Handle(), kStartAheadMessage, 0, 0)) ahead_.Take();
+}
+
+void PageView::StartDrawingAhead(double now) {
+  if (!ahead_.Asked() || ahead_.Started() || player_.Animating(now)) return;
+  ahead_.Start(player_.TakeSpareFrame(), ViewportWidth(), ViewportHeight());
 }
 
 void PageView::ShowFrame(Frame page, const TransitionPlayer::Transition& transition) {
@@ -251,6 +275,7 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   if (!Handle() || !player_.Animating(now)) {
     frameTimer_.reset();
     timerResolution_.reset();
+    StartDrawingAhead(now);
     return;
   }
   if (!frameTimer_) {

@@ -17,6 +17,7 @@
 
 #include "page_engine/exit_transition.h"
 #include "page_engine/frame_pacer.h"
+#include "page_engine/page_ahead.h"
 #include "page_engine/transition_player.h"
 #include "page_engine/web_browser.h"
 #include "page_engine/win/back_buffer.h"
@@ -59,6 +60,18 @@ class PageView : public WebBrowser, private ui::Window {
 
   TransitionPlayer::Transition LastTransition() const override { return player_.LastTransition(); }
 
+  // Draws the page the show navigates to next ahead, on a thread of its own, once no transition
+  // runs: in the memory of the frame the last transition left, so no transition frame waits for it
+  // and the memory a transition needs is not exceeded. Navigate then shows it at once when its page
+  // and photo files hold exactly `pageText` and `photo`.
+  void PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) override;
+  // The same for a page given to ShowFrame: `drawing` makes it, TakePrepared hands it over.
+  void DrawAhead(PageAhead::Drawing drawing);
+  // The page drawn ahead (waited for when still being drawn), or nullopt; see PageAhead::Take.
+  std::optional<PreparedPage> TakePrepared() { return ahead_.Take(); }
+  // Whether the page of the latest navigation came drawn ahead (for measurements and tests).
+  bool PageWasDrawnAhead() const { return pageDrawnAhead_; }
+
   bool Visible() const override;
   void SetVisible(bool visible) override;
 
@@ -87,6 +100,7 @@ class PageView : public WebBrowser, private ui::Window {
   static constexpr int kPageInset = 2;
   static constexpr UINT kFrameShownMessage = WM_APP;    // a frame that needed no painting is shown
   static constexpr UINT kFrameDueMessage = WM_APP + 1;  // from the frame timer
+  static constexpr UINT kStartAheadMessage = WM_APP + 2;  // a page to draw ahead was asked for
   static constexpr double kLeastFrameWait = 0.001;      // seconds
 
   void OnMessage(ui::Message& message) override;
@@ -100,6 +114,8 @@ class PageView : public WebBrowser, private ui::Window {
   // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
   // frame was just shown outside the timer's beat.
   void UpdateFrameTimer(double now, bool restartPacing);
+  // Starts the page asked to be drawn ahead, when no transition runs.
+  void StartDrawingAhead(double now);
 
   Clock clock_;
   TransitionPlayer player_;
@@ -108,6 +124,7 @@ class PageView : public WebBrowser, private ui::Window {
   std::string pagePath_;                // the page on screen, laid out again on a resize
   std::optional<FileStamp> pageStamp_;  // its file as it was at navigation
   ExitTransition pageExit_;             // the exit transition of the page on screen
+  bool pageDrawnAhead_ = false;
   int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
   FramePacer pacer_;
@@ -120,6 +137,8 @@ class PageView : public WebBrowser, private ui::Window {
   std::optional<FrameTimer> frameTimer_;  // while a transition runs
   std::optional<TimerResolution> timerResolution_;
   std::function<void(double)> frameListener_;
+  // Last: gone (waited for) before anything else of the view.
+  PageAhead ahead_;
 };
 
 }  // namespace page_engine

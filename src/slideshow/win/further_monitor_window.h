@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "page_engine/frame.h"
 #include "page_engine/transition_player.h"
@@ -37,6 +38,9 @@ class FurtherMonitorWindow : public ui::Window {
   void ReplacePage(page_engine::Frame page);
   // A frame no longer shown, to draw the next page in.
   page_engine::Frame TakeSpareFrame() { return view_->TakeSpareFrame(); }
+  // The next page, drawn ahead once no transition runs (see PageView::DrawAhead), and taken.
+  void DrawAhead(page_engine::PageAhead::Drawing drawing) { view_->DrawAhead(std::move(drawing)); }
+  std::optional<page_engine::PreparedPage> TakePrepared() { return view_->TakePrepared(); }
 
  private:
   void OnMessage(ui::Message& message) override;

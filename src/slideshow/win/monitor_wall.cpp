@@ -6,6 +6,7 @@
 #include "page_engine/page_layout.h"
 #include "page_engine/page_renderer.h"
 #include "page_engine/photo_decoder.h"
+#include "page_engine/prepared_page.h"
 #include "page_engine/win/performance_clock.h"
 #include "resource_ids.h"
 #include "ui/resource_stream.h"
@@ -28,6 +29,28 @@ page_engine::Frame BlackPage(int width, int height) {
   return page_engine::Frame(width, height, page_engine::Rgb(0, 0, 0));
 }
 
+// A further monitor's page of the photograph `jpeg`, and what it was drawn from. Safe on any thread.
+page_engine::PreparedPage DrawPhotoPage(std::span<const uint8_t> jpeg, int width, int height,
+                                        page_engine::Frame recycled) {
+  const std::optional<page_engine::PhotoSize> size = page_engine::ProbeJpegSize(jpeg);
+  if (!size) {
+    page_engine::PreparedPage black;
+    black.viewportWidth = width;
+    black.viewportHeight = height;
+    black.frame = BlackPage(width, height);
+    return black;
+  }
+  return page_engine::PrepareParsedPage(FurtherMonitorPage(width, height, *size),
+                                        std::vector<uint8_t>(jpeg.begin(), jpeg.end()), width, height,
+                                        std::move(recycled));
+}
+
+// Whether `page` is the page of `jpeg` for a monitor of that size (the photo and the size decide it).
+bool IsPhotoPage(const page_engine::PreparedPage& page, std::span<const uint8_t> jpeg, int width, int height) {
+  return page.viewportWidth == width && page.viewportHeight == height &&
+         std::equal(jpeg.begin(), jpeg.end(), page.photo.begin(), page.photo.end());
+}
+
 }  // namespace
 
 std::vector<MonitorArea> SystemMonitors() {
@@ -47,13 +70,8 @@ void MonitorWall::Add(const MonitorArea& area) {
   screens_.push_back(std::move(screen));
 }
 
-page_engine::Frame MonitorWall::PhotoPage(int photo, int width, int height, page_engine::Frame recycled) const {
-  const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + photo);
-  const std::optional<page_engine::PhotoSize> size = page_engine::ProbeJpegSize(jpeg);
-  if (!size) return BlackPage(width, height);
-  const page_engine::PageLayout layout =
-      page_engine::LayOutPage(FurtherMonitorPage(width, height, *size), size, width, height);
-  return page_engine::RenderPage(layout, jpeg, width, height, std::move(recycled));
+page_engine::Frame MonitorWall::PhotoPage(int photo, int width, int height, page_engine::Frame recycled) {
+  return DrawPhotoPage(ui::ResourceBytes(PhotoResourceBase + photo), width, height, std::move(recycled)).frame;
 }
 
 std::vector<int> MonitorWall::OnScreen() const {
@@ -62,20 +80,56 @@ std::vector<int> MonitorWall::OnScreen() const {
   return photos;
 }
 
+bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
+  if (next.photos.size() != screens_.size()) return false;
+  if (next.primaryPhoto) return *next.primaryPhoto == primaryPhoto;
+  // Chosen before the primary's photograph was known: fine as long as none of them is that one.
+  return std::find(next.photos.begin(), next.photos.end(), primaryPhoto) == next.photos.end();
+}
+
+void MonitorWall::PrepareNext(std::optional<int> primaryPhoto) {
+  std::vector<int> alongside;
+  if (primaryPhoto) alongside.push_back(*primaryPhoto);
+  next_ = NextChange{primaryPhoto, ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_)};
+  for (size_t i = 0; i < screens_.size(); ++i) {
+    const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + next_->photos[i]);
+    screens_[i].window->DrawAhead([jpeg](page_engine::Frame recycled, int width, int height) {
+      SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+      return DrawPhotoPage(jpeg, width, height, std::move(recycled));
+    });
+  }
+}
+
 void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::TransitionPlayer::Transition& transition) {
-  const int alongside[] = {primaryPhoto};
-  const std::vector<int> chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_);
+  std::vector<int> chosen;
+  if (next_ && StillFits(*next_, primaryPhoto)) {
+    chosen = std::move(next_->photos);
+  } else {
+    const int alongside[] = {primaryPhoto};
+    chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_);
+  }
+  next_.reset();
   primaryPhoto_ = primaryPhoto;
   for (size_t i = 0; i < screens_.size(); ++i) {
     Screen& screen = screens_[i];
     screen.photo = chosen[i];
-    screen.window->ShowPage(PhotoPage(screen.photo, screen.window->PageWidth(), screen.window->PageHeight(),
-                                      screen.window->TakeSpareFrame()),
-                            transition);
+    const int width = screen.window->PageWidth();
+    const int height = screen.window->PageHeight();
+    const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + screen.photo);
+    std::optional<page_engine::PreparedPage> ahead = screen.window->TakePrepared();
+    page_engine::Frame page;
+    if (ahead && IsPhotoPage(*ahead, jpeg, width, height)) {
+      page = std::move(ahead->frame);
+    } else {
+      page = DrawPhotoPage(jpeg, width, height, ahead ? std::move(ahead->frame) : screen.window->TakeSpareFrame())
+                 .frame;
+    }
+    screen.window->ShowPage(std::move(page), transition);
   }
 }
 
 void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
+  next_.reset();  // chosen for windows that may be gone or moved; the next change chooses afresh
   std::vector<MonitorArea> wanted = FurtherMonitors(monitors);
   // Windows whose monitor is still there stay as they are.
   std::vector<Screen> kept, spare;

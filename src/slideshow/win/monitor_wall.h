@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "page_engine/frame.h"
@@ -27,6 +28,10 @@ class MonitorWall {
   // The slideshow window has started showing `primaryPhoto` with `transition`: every further
   // monitor changes to a photograph of its own with the same transition.
   void ChangeTogether(int primaryPhoto, const page_engine::TransitionPlayer::Transition& transition);
+  // The slideshow's next slide will show `primaryPhoto` (nullopt: not known yet): every further
+  // monitor's next photograph is chosen now and its page drawn ahead, so the change itself
+  // decodes nothing while the transitions start.
+  void PrepareNext(std::optional<int> primaryPhoto);
   // The monitors have changed: windows move to the monitors that remain, new monitors get a window
   // (showing a photograph at once once the show has one), windows of monitors that are gone go.
   void FollowLayout(const std::vector<MonitorArea>& monitors);
@@ -41,13 +46,21 @@ class MonitorWall {
     int photo = -1;  // -1: black
   };
   // Drawn in the memory of `recycled` where it has room.
-  page_engine::Frame PhotoPage(int photo, int width, int height, page_engine::Frame recycled = {}) const;
+  static page_engine::Frame PhotoPage(int photo, int width, int height, page_engine::Frame recycled = {});
+  // The photographs chosen ahead for the next change, and the primary's they were chosen beside.
+  struct NextChange {
+    std::optional<int> primaryPhoto;
+    std::vector<int> photos;
+  };
+  // The chosen photographs still fit a change to `primaryPhoto` with these windows.
+  bool StillFits(const NextChange& next, int primaryPhoto) const;
   std::vector<int> OnScreen() const;
   void Add(const MonitorArea& area);
 
   HWND saver_;
   std::vector<Screen> screens_;
   int primaryPhoto_ = -1;
+  std::optional<NextChange> next_;
   page_engine::SeededStream random_;
 };
 

@@ -141,6 +141,11 @@ void TSchoner::SlideShown(int photo) {
   RunReported([&] { wall_->ChangeTogether(photo, WebBrowser1->LastTransition()); });
 }
 
+void TSchoner::SlideAhead(std::optional<int> photo) {
+  if (!wall_ || stopped_) return;
+  RunReported([&] { wall_->PrepareNext(photo); });
+}
+
 void TSchoner::PlaceBrowser() {
   if (!WebBrowser1) return;
   // Border and scroll bars of the browser lie outside the window.

@@ -39,6 +39,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   int WindowHeight() const override { return Height(); }
   // The windows of the further monitors change along with the slide.
   void SlideShown(int photo) override;
+  // ... and draw their next pages ahead.
+  void SlideAhead(std::optional<int> photo) override;
 
   // SlideHost: every temporary name is written into the run record before a file gets it.
   std::string MakeTempFileName(const std::string& extension) override;

@@ -353,6 +353,65 @@ TEST_F(PageViewTest, FramesAreDrawnOnlyWhileSomethingMoves) {
   EXPECT_EQ(framesPainted_, afterTransition) << "frames kept coming after the transition ended";
 }
 
+// The show announces its next page seconds ahead; drawn while nothing moves, it is shown at the
+// navigation only when the files then hold what was announced, so the pixels are always those of
+// the files, whichever way they came.
+TEST_F(PageViewTest, APageAnnouncedAheadIsDrawnWhileNothingMovesAndShownOnlyWhenTheFilesHoldIt) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  const int w = view_->ViewportWidth(), h = view_->ViewportHeight();
+  const std::string announced = SlidePageText(ExitMeta(-1), w, h, portrait_.path, portrait_.width, portrait_.height);
+  const std::vector<uint8_t> portraitBytes = test_support::ReadFile(portrait_.path);
+  ShowStill(portrait_, ExitMeta(-1));
+  const Frame portraitPage = Page();
+  Photo repainted = portrait_;
+  repainted.quadrant[0] = kYellow;
+
+  const struct {
+    const char* what;
+    bool duringTransition;  // announced while the page before is still arriving
+    bool rewritePhoto;      // the photo file holds another picture at navigation
+    bool drawnAhead;
+  } cases[] = {
+      {"announced while still", false, false, true},
+      {"announced during a transition, drawn once it ended", true, false, true},
+      {"the photo file changed since", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::WriteFile(portrait_.path, portraitBytes);
+    ShowStill(landscape_, ExitMeta(6));
+    if (c.duringTransition) {
+      view_->Navigate(WritePage("blank2.htm", BlankPageText(ExitMeta(-1))));  // the landscape wipes away
+      ASSERT_TRUE(view_->Animating());
+    }
+    view_->PrepareNavigation(announced, portraitBytes);
+    PumpFor(100);
+    if (c.duringTransition) {
+      AdvanceTo(now_ + 3.0);  // the wipe ends
+      ASSERT_FALSE(view_->Animating());
+      PumpFor(100);
+    }
+    if (c.rewritePhoto) {
+      WriteJpeg(portrait_.path, portrait_.width, portrait_.height,
+                Quadrants(portrait_.width, portrait_.height, kYellow, kGreen, kBlue, kWhite));
+    }
+    view_->Navigate(WritePage("announced.htm", announced));
+    EXPECT_EQ(view_->PageWasDrawnAhead(), c.drawnAhead);
+    if (view_->Animating()) {
+      AdvanceTo(now_ + 3.0);
+    } else {
+      PumpFor(30);  // a cut from the black page
+    }
+    if (c.rewritePhoto) {
+      ExpectSlide(Page(), repainted);
+    } else {
+      EXPECT_EQ(Page().pixels, portraitPage.pixels) << "the page drawn ahead is the page drawn at navigation";
+    }
+    now_ += 10;
+  }
+  test_support::WriteFile(portrait_.path, portraitBytes);
+}
+
 TEST_F(PageViewTest, MissingPageFileShowsAPlainPageAsABrowserWould) {
   PlaceLikeTheSlideshow(*view_, kW, kH);
   ShowStill(portrait_, ExitMeta(6));

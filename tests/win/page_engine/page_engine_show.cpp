@@ -1,8 +1,10 @@
 // Shows the page view full screen for the X-screenshot test and for measuring frame pacing:
 //   page_engine_show still <folder> [WxH]
 //   page_engine_show mid <folder> <transition|fade> [WxH]   frozen halfway through the transition
-//   page_engine_show run <folder> <transition|fade> [WxH] [first.jpg second.jpg]
-//                                      real clock; first-frame delay, frame times, CPU and memory
+//   page_engine_show run <folder> <transition|fade> [WxH] [first.jpg second.jpg] [cold]
+//                                      real clock; first-frame delay, frame times, CPU and memory.
+//                                      As the show does, the second page is announced ahead
+//                                      (PrepareNavigation) unless "cold" says the show could not.
 // The landscape photo's page leaves through the transition to the portrait photo's page (or the
 // first given photograph's to the second's). Once the
 // picture stands, "ready.txt" in <folder> tells the layout; the program then waits for "quit.txt"
@@ -34,6 +36,7 @@ struct Options {
   std::string mode, folder, transition = "6";
   int width = 0, height = 0;
   std::vector<std::string> photos;  // the two photographs to show instead of the made ones
+  bool cold = false;                // the measured navigation comes unannounced
 };
 
 // A photograph's pixel size from its header.
@@ -140,6 +143,11 @@ int Run(const Options& options) {
     }
   } else if (options.mode == "run") {
     view.Navigate(first);
+    if (!options.cold) {
+      const std::string text =
+          SlidePageText(ExitMeta(-1), w, h, portrait, portraitSize.width, portraitSize.height);
+      view.PrepareNavigation(text, test_support::ReadFile(portrait));
+    }
     PumpFor(300);
     const size_t idlePrivate = PrivateBytes();
     frameTimes.clear();
@@ -172,6 +180,8 @@ int Run(const Options& options) {
         "fps=" + std::to_string(framesDuring > 1 ? (framesDuring - 1) / (end - frameTimes[0]) : 0) + "\n" +
         "refresh_hz=" + std::to_string(page_engine::DisplayRefreshRate(view.Handle())) + "\n" +
         "first_frame_ms=" + std::to_string(frameTimes.empty() ? 0 : (frameTimes[0] - start) * 1000) + "\n" +
+        "announced=" + std::string(options.cold ? "no" : "yes") + "\n" +
+        "drawn_ahead=" + std::string(view.PageWasDrawnAhead() ? "yes" : "no") + "\n" +
         "cpu_percent=" + std::to_string(100 * cpuDuring / std::max(end - start, 1e-9)) + "\n" +
         "longest_ms=" + std::to_string(longest * 1000) + "\n" + "longest_at_frame=" + std::to_string(longestAt) + "\n" +
         "median_gap_ms=" + std::to_string(median * 1000) + "\n" + "gaps_over_25ms=" + std::to_string(over25) + "\n" +
@@ -204,7 +214,9 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t x = arg.find('x');
-    if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".jpg") == 0) {
+    if (arg == "cold") {
+      options.cold = true;
+    } else if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".jpg") == 0) {
       options.photos.push_back(arg);
     } else if (x != std::string::npos) {
       options.width = std::stoi(arg.substr(0, x));
