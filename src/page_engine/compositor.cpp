@@ -94,6 +94,14 @@ void ComposeBlend(const Frame& from, const Frame& to, double p, const PixelSink&
   if (!cut.Empty()) BlendRows(from, to, BlendWeight(p), out, cut);
 }
 
+bool RevealIncrementally(int pattern, const Frame& from, const Frame& to, double before, double after, uint32_t seed,
+                         const PixelSink& out) {
+  const RevealPattern& reveal = PatternOrThrow(pattern);
+  if (!reveal.increment) return false;
+  if (PrepareClip(from, to, out, PixelRect{0, 0, out.width, out.height}).Empty()) return true;
+  return reveal.increment(to, ClampProgress(before), ClampProgress(after), seed, out);
+}
+
 std::vector<PixelRect> RevealChanges(int pattern, int width, int height, double before, double after, uint32_t seed) {
   const RevealPattern& reveal = PatternOrThrow(pattern);
   if (width <= 0 || height <= 0) return {};

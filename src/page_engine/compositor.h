@@ -34,6 +34,14 @@ void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, ui
                    const PixelRect& clip);
 void ComposeBlend(const Frame& from, const Frame& to, double p, const PixelSink& out, const PixelRect& clip);
 
+// Brings `out` (the size of `to`), which holds the frame of `pattern` at `before`, to the frame at
+// `after` by writing only the pixels that turn new, for a pattern whose changes are too scattered
+// for rectangles to spare work (the random dissolve). False, with nothing written, for the other
+// patterns and wherever composing the changes costs less: compose the RevealChanges then.
+// Throws std::invalid_argument for a pattern outside 0..22 or frames of different sizes.
+bool RevealIncrementally(int pattern, const Frame& from, const Frame& to, double before, double after, uint32_t seed,
+                         const PixelSink& out);
+
 // The rectangles of a width x height frame outside which the frame of `pattern` at progress
 // `after` equals the one at `before`: drawing just them over the frame at `before` makes the
 // frame at `after`. Empty when nothing changes; the whole frame when `after` < `before`.

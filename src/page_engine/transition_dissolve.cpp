@@ -61,4 +61,43 @@ void DissolveOrder::Compose(const Frame& from, const Frame& to, double p, const 
   }
 }
 
+bool DissolveOrder::Reveal(const Frame& to, double before, double after, const PixelSink& out) const {
+  // Beyond this many column ranks a step is a scattered write of more than a sixteenth of every
+  // row's pixels, where a composed row is one streamed pass.
+  constexpr uint32_t kMostLevels = 64;
+  const uint32_t w = uint32_t(width_);
+  const uint32_t h = uint32_t(height_);
+  if (w == 0 || h == 0 || !(after >= before)) return false;
+  const uint32_t first = RevealedCount(before, w * h), last = RevealedCount(after, w * h);
+  if (last <= first) return true;
+  // The ranks [first, last) turning new: those of column rank level with a row rank in [low, high).
+  const uint32_t firstLevel = first / h, lastLevel = (last - 1) / h;
+  if (lastLevel - firstLevel >= kMostLevels) return false;
+  struct Level {
+    uint32_t column, low, high;
+  };
+  std::vector<Level> levels;
+  levels.reserve(lastLevel - firstLevel + 1);
+  for (uint32_t c = 0; c < w; ++c) {
+    const uint32_t level = columnRank_[c];
+    if (level < firstLevel || level > lastLevel) continue;
+    const uint32_t low = level == firstLevel ? first - level * h : 0;
+    const uint32_t high = level == lastLevel ? last - level * h : h;
+    levels.push_back({c, low, high});
+  }
+  for (uint32_t y = 0; y < h; ++y) {
+    const uint32_t rank = rowRank_[y];
+    const uint32_t rotation = rotation_[y];
+    const uint32_t* source = to.Row(int(y));
+    uint32_t* row = out.Row(int(y));
+    for (const Level& level : levels) {
+      if (rank < level.low || rank >= level.high) continue;
+      uint32_t x = level.column + w - rotation;  // the rotated column's place in this row
+      if (x >= w) x -= w;
+      row[x] = source[x];
+    }
+  }
+  return true;
+}
+
 }  // namespace page_engine

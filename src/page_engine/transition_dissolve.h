@@ -25,6 +25,12 @@ class DissolveOrder {
   void Compose(const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& out,
                const PixelWriter& write) const;
 
+  // Brings `out`, which holds the frame at `before`, to the frame at `after` by writing only the
+  // pixels that turn new, row by row: a frame step of a 3 s dissolve turns about W / 180 pixels of
+  // each row, where composing the frame would write all of them. False, with nothing written,
+  // when `after` < `before` or the step turns so many that composing costs less.
+  bool Reveal(const Frame& to, double before, double after, const PixelSink& out) const;
+
  private:
   int width_;
   int height_;

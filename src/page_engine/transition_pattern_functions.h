@@ -81,6 +81,7 @@ std::vector<PixelRect> StripsRightUpChanges(int width, int height, double before
 void DrawRandomDissolve(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
                         const PixelSink& out, const PixelWriter& write);
 std::vector<PixelRect> RandomDissolveChanges(int width, int height, double before, double after, uint32_t seed);
+bool RevealRandomDissolve(const Frame& to, double before, double after, uint32_t seed, const PixelSink& out);
 void DrawRandomBarsHorizontal(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
                               const PixelSink& out, const PixelWriter& write);
 std::vector<PixelRect> RandomBarsHorizontalChanges(int width, int height, double before, double after, uint32_t seed);

@@ -20,7 +20,7 @@ const RevealPattern kPatterns[] = {
     {"horizontal blinds", DrawHorizontalBlinds, HorizontalBlindsChanges},
     {"checkerboard across", DrawCheckerboardAcross, CheckerboardAcrossChanges},
     {"checkerboard down", DrawCheckerboardDown, CheckerboardDownChanges},
-    {"random dissolve", DrawRandomDissolve, RandomDissolveChanges},
+    {"random dissolve", DrawRandomDissolve, RandomDissolveChanges, RevealRandomDissolve},
     {"split vertical in", DrawSplitVerticalIn, SplitVerticalInChanges},
     {"split vertical out", DrawSplitVerticalOut, SplitVerticalOutChanges},
     {"split horizontal in", DrawSplitHorizontalIn, SplitHorizontalInChanges},

@@ -43,10 +43,17 @@ using RevealPatternFunction = void (*)(const Frame& from, const Frame& to, doubl
 using RevealChangesFunction = std::vector<PixelRect> (*)(int width, int height, double before, double after,
                                                          uint32_t seed);
 
+// Brings `out`, holding the frame at `before`, to the frame at `after` by writing only the pixels
+// that turn new; false, with nothing written, where composing the changes costs less.
+using RevealIncrementFunction = bool (*)(const Frame& to, double before, double after, uint32_t seed,
+                                         const PixelSink& out);
+
 struct RevealPattern {
   const char* name;
   RevealPatternFunction draw;
   RevealChangesFunction changes;
+  // Only for a pattern whose changes are too scattered for rectangles to spare work.
+  RevealIncrementFunction increment = nullptr;
 };
 
 // Pattern n (0..22), or nullptr outside that range.

@@ -27,6 +27,9 @@ void DrawRandomDissolve(const Frame& from, const Frame& to, double p, uint32_t s
                         const PixelSink& out, const PixelWriter& write) {
   DissolveOrder(out.width, out.height, seed).Compose(from, to, p, clip, out, write);
 }
+bool RevealRandomDissolve(const Frame& to, double before, double after, uint32_t seed, const PixelSink& out) {
+  return DissolveOrder(out.width, out.height, seed).Reveal(to, before, after, out);
+}
 // Pixels turn new all over the frame.
 std::vector<PixelRect> RandomDissolveChanges(int width, int height, double before, double after, uint32_t) {
   const uint32_t count = uint32_t(width) * uint32_t(height);

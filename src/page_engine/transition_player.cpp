@@ -129,7 +129,11 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
       changes =
           RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, progress, transition_.seed);
     }
-    for (const PixelRect& r : changes) {
+    // A dissolve step turns pixels all over the frame: they are written one by one instead.
+    const bool incremented = !ended && !blend && drawn_ == Drawn::Transition && !changes.empty() &&
+                             RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, progress,
+                                                 transition_.seed, target);
+    for (const PixelRect& r : incremented ? std::vector<PixelRect>{} : changes) {
       if (ended) {
         copyPage(r);  // the last frame is the page itself
       } else if (blend) {

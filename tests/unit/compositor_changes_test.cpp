@@ -97,6 +97,58 @@ TEST(CompositorChanges, ComposingTheChangesEqualsComposingTheWholeFrame) {
   }
 }
 
+// Where a pattern writes the pixels turning new one by one (the dissolve), the frame it brings up
+// to date is bit for bit the frame composed whole, at every size and step; the other patterns
+// decline and leave the frame untouched. The steps of a running dissolve do go that way.
+TEST(CompositorChanges, RevealingPixelByPixelEqualsComposingTheWholeFrame) {
+  constexpr int kDissolve = 12;
+  int dissolveSteps = 0;
+  for (const Size& size : kSizes) {
+    const Frame from = RandomFrame(size.width, size.height, 1), to = RandomFrame(size.width, size.height, 2);
+    for (int pattern = 0; pattern < kRevealPatternCount; ++pattern) {
+      for (const StepCase& steps : kStepCases) {
+        const int stride = size.width + 5;
+        std::vector<uint32_t> buffer(size_t(stride) * size_t(size.height + 2), 0xABCDEF);
+        const PixelSink out{buffer.data() + stride + 3, size.width, size.height, size_t(stride)};
+        for (int y = 0; y < size.height; ++y) std::copy_n(from.Row(y), size.width, out.Row(y));
+        Frame whole;
+        double before = 0;
+        for (double after : steps.steps) {
+          const std::vector<uint32_t> held = buffer;
+          if (RevealIncrementally(pattern, from, to, before, after, 99, out)) {
+            ASSERT_EQ(pattern, kDissolve) << "only the dissolve writes pixel by pixel";
+            ++dissolveSteps;
+          } else {
+            ASSERT_EQ(buffer, held) << PatternName(pattern) << " declined but wrote";
+            for (const PixelRect& rect : Changes(pattern, size.width, size.height, before, after)) {
+              ComposePart(pattern, from, to, after, out, rect);
+            }
+          }
+          ComposeWhole(pattern, from, to, after, whole);
+          for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+              ASSERT_EQ(out.Row(y)[x], whole.At(x, y))
+                  << PatternName(pattern) << ", " << size.width << "x" << size.height << ", " << steps.name << ", p "
+                  << before << " to " << after << ", pixel " << x << "," << y;
+            }
+          }
+          before = after;
+        }
+        size_t untouched = 0;
+        for (uint32_t v : buffer) untouched += v == 0xABCDEF;
+        ASSERT_EQ(untouched, buffer.size() - size_t(size.width) * size_t(size.height))
+            << PatternName(pattern) << " wrote outside its frame";
+      }
+    }
+  }
+  EXPECT_GT(dissolveSteps, 100);
+  // Going back, it declines: the whole frame is composed.
+  const Frame from = RandomFrame(64, 48, 1), to = RandomFrame(64, 48, 2);
+  Frame out = from;
+  EXPECT_FALSE(RevealIncrementally(kDissolve, from, to, 0.5, 0.4, 99, SinkOf(out)));
+  EXPECT_EQ(out.pixels, from.pixels);
+}
+
 // A frame too large for the cache is streamed past it and a band of its rows is stored plainly:
 // both give the same bits, also where rows start anywhere in a cache line (the page lies in a
 // larger buffer).
