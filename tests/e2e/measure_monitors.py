@@ -1,7 +1,7 @@
 """Measures the running saver on several monitors of the Xorg dummy display: for each monitor, the
 frames a second it shows while a transition runs and the longest gap between two of them, as the X
-server sees them painted (the Damage extension on the root window); and the saver's private bytes,
-idle and at the peak. A measurement, not a test: run it through tests/e2e/measure_monitors.
+server sees them painted (the Damage extension on the root window); and, from a second run, the
+saver's private bytes, idle and at the peak. A measurement, not a test: run it through tests/e2e/measure_monitors.
 
 Usage: measure_monitors.py [layout] [transition ...] (layout of scripts/lib/monitor-layout, "two"
 unless told; transitions by number, 23 the fade; 6 2 12 23 unless told)."""
@@ -108,7 +108,8 @@ def transitions_of(frames):
     return [b for b in bursts if b[-1] - b[0] > 1000]
 
 
-def measure(effect, areas, origin):
+def run_saver(effect, record):
+    """Runs the saver with `effect` and calls record(window) while it shows; ends it with a key."""
     h.reg_set(SETTINGS_KEY, "Effect", h.RegValue.dword(effect))
     env = h.environment()
     before = {w["hwnd"] for w in h.windows(SAVER_CLASS)}
@@ -117,29 +118,45 @@ def measure(effect, areas, origin):
         window = h.wait_until(lambda: next((w for w in h.windows(SAVER_CLASS)
                                             if w["hwnd"] not in before and w["visible"]), None),
                               30, interval=0.1, what="the saver's window")
-        peak, idle = 0, None
-        with DamageRecorder(env.wine_env()["DISPLAY"]) as recorder:
-            deadline = time.monotonic() + RECORD_SECONDS
-            while time.monotonic() < deadline:
-                private = h.process_info(window["pid"]).get("privateBytes", 0)
-                peak = max(peak, private)
-                idle = private if idle is None else min(idle, private)
-                time.sleep(0.5)
-        rows = []
-        for index, area in enumerate(areas):
-            bursts = transitions_of(frames_of(recorder.rects, m.x_region(area, origin)))
-            gaps = [b - a for burst in bursts for a, b in zip(burst, burst[1:])]
-            fps = [(len(b) - 1) * 1000 / (b[-1] - b[0]) for b in bursts]
-            rows.append((index, area, len(bursts), statistics.mean(fps) if fps else 0,
-                         statistics.median(gaps) if gaps else 0, max(gaps) if gaps else 0,
-                         sum(g > 25 for g in gaps)))
-        return rows, idle or 0, peak
+        return record(window)
     finally:
         h.key("Escape")
         try:
             process.wait(15)
         except h.HarnessError:
             process.kill()
+
+
+def measure(effect, areas, origin):
+    """Frames per monitor from one run, memory from another: the probe that reads private bytes
+    is a Wine program of its own, and starting it every half second costs the frames of a run on
+    the same cores gaps of their own."""
+    def record_frames(window):
+        with DamageRecorder(h.environment().wine_env()["DISPLAY"]) as recorder:
+            time.sleep(RECORD_SECONDS)
+        return recorder.rects
+
+    def record_memory(window):
+        peak, idle = 0, None
+        deadline = time.monotonic() + RECORD_SECONDS
+        while time.monotonic() < deadline:
+            private = h.process_info(window["pid"]).get("privateBytes", 0)
+            peak = max(peak, private)
+            idle = private if idle is None else min(idle, private)
+            time.sleep(0.5)
+        return idle or 0, peak
+
+    rects = run_saver(effect, record_frames)
+    idle, peak = run_saver(effect, record_memory)
+    rows = []
+    for index, area in enumerate(areas):
+        bursts = transitions_of(frames_of(rects, m.x_region(area, origin)))
+        gaps = [b - a for burst in bursts for a, b in zip(burst, burst[1:])]
+        fps = [(len(b) - 1) * 1000 / (b[-1] - b[0]) for b in bursts]
+        rows.append((index, area, len(bursts), statistics.mean(fps) if fps else 0,
+                     statistics.median(gaps) if gaps else 0, max(gaps) if gaps else 0,
+                     sum(g > 25 for g in gaps)))
+    return rows, idle, peak
 
 
 def main():

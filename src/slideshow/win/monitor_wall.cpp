@@ -88,6 +88,7 @@ bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
 }
 
 void MonitorWall::PrepareNext(std::optional<int> primaryPhoto) {
+  nextPrimary_ = primaryPhoto;
   std::vector<int> alongside;
   if (primaryPhoto) alongside.push_back(*primaryPhoto);
   next_ = NextChange{primaryPhoto, ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_)};
@@ -109,6 +110,7 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
     chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_);
   }
   next_.reset();
+  nextPrimary_.reset();
   primaryPhoto_ = primaryPhoto;
   for (size_t i = 0; i < screens_.size(); ++i) {
     Screen& screen = screens_[i];
@@ -129,7 +131,7 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
 }
 
 void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
-  next_.reset();  // chosen for windows that may be gone or moved; the next change chooses afresh
+  next_.reset();  // chosen for windows that may be gone or moved
   std::vector<MonitorArea> wanted = FurtherMonitors(monitors);
   // Windows whose monitor is still there stay as they are.
   std::vector<Screen> kept, spare;
@@ -164,6 +166,7 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
     }
   }
   // Windows of monitors that are gone go with `spare`.
+  PrepareNext(nextPrimary_);  // chosen and drawn afresh for the windows there are now
 }
 
 void MonitorWall::Hide() {

@@ -132,6 +132,8 @@ void TSchoner::CoverFurtherMonitors() {
   RunReported([this] {
     monitors_ = SystemMonitors();
     wall_ = std::make_unique<MonitorWall>(Handle(), monitors_);
+    // The first slide's photograph is drawn only when it comes; theirs can be drawn now.
+    wall_->PrepareNext(std::nullopt);
   });
 }
 
