@@ -46,9 +46,13 @@ void PageView::OnMessage(ui::Message& message) {
     case WM_PAINT:
       OnPaint();
       return;
-    case kStartAheadMessage:
-      StartDrawingAhead(clock_());
-      return;
+    case WM_TIMER:
+      if (message.wParam == kDrawAheadTimer) {
+        KillTimer(Handle(), kDrawAheadTimer);
+        StartDrawingAhead(clock_());
+        return;
+      }
+      break;
     case kFrameShownMessage:
       shownPosted_ = false;
       if (!GetUpdateRect(Handle(), nullptr, FALSE)) ReportFrameShown();  // else the paint reports it
@@ -109,11 +113,16 @@ void PageView::PrepareNavigation(std::string pageText, std::vector<uint8_t> phot
 void PageView::DrawAhead(PageAhead::Drawing drawing) {
   ahead_.Ask(std::move(drawing));
   // Started from the message loop, once the caller has placed the view: drawn for its final size.
-  if (!Handle() || !PostMessageA(Handle(), kStartAheadMessage, 0, 0)) ahead_.Take();
+  ScheduleDrawingAhead();
+}
+
+void PageView::ScheduleDrawingAhead() {
+  if (!ahead_.Asked()) return;
+  if (!Handle() || !SetTimer(Handle(), kDrawAheadTimer, kDrawAheadDelayMs, nullptr)) ahead_.Take();
 }
 
 void PageView::StartDrawingAhead(double now) {
-  if (!ahead_.Asked() || ahead_.Started() || player_.Animating(now)) return;
+  if (!ahead_.Asked() || ahead_.Started() || player_.Animating(now)) return;  // a transition's end starts it
   ahead_.Start(player_.TakeSpareFrame(), ViewportWidth(), ViewportHeight());
 }
 
@@ -275,7 +284,7 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   if (!Handle() || !player_.Animating(now)) {
     frameTimer_.reset();
     timerResolution_.reset();
-    StartDrawingAhead(now);
+    ScheduleDrawingAhead();
     return;
   }
   if (!frameTimer_) {

@@ -100,7 +100,11 @@ class PageView : public WebBrowser, private ui::Window {
   static constexpr int kPageInset = 2;
   static constexpr UINT kFrameShownMessage = WM_APP;    // a frame that needed no painting is shown
   static constexpr UINT kFrameDueMessage = WM_APP + 1;  // from the frame timer
-  static constexpr UINT kStartAheadMessage = WM_APP + 2;  // a page to draw ahead was asked for
+  // The page asked to be drawn ahead starts this long after the view last moved: by then the
+  // transitions that ended with it on other monitors have shown their last frames, which the
+  // drawing's decode would otherwise delay.
+  static constexpr UINT_PTR kDrawAheadTimer = 1;
+  static constexpr UINT kDrawAheadDelayMs = 250;
   static constexpr double kLeastFrameWait = 0.001;      // seconds
 
   void OnMessage(ui::Message& message) override;
@@ -114,7 +118,8 @@ class PageView : public WebBrowser, private ui::Window {
   // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
   // frame was just shown outside the timer's beat.
   void UpdateFrameTimer(double now, bool restartPacing);
-  // Starts the page asked to be drawn ahead, when no transition runs.
+  // Starts the page asked to be drawn ahead, a moment from now, when no transition runs then.
+  void ScheduleDrawingAhead();
   void StartDrawingAhead(double now);
 
   Clock clock_;

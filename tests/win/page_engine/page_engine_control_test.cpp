@@ -385,11 +385,11 @@ TEST_F(PageViewTest, APageAnnouncedAheadIsDrawnWhileNothingMovesAndShownOnlyWhen
       ASSERT_TRUE(view_->Animating());
     }
     view_->PrepareNavigation(announced, portraitBytes);
-    PumpFor(100);
+    PumpFor(500);  // drawn a quarter second after the view last moved
     if (c.duringTransition) {
       AdvanceTo(now_ + 3.0);  // the wipe ends
       ASSERT_FALSE(view_->Animating());
-      PumpFor(100);
+      PumpFor(500);
     }
     if (c.rewritePhoto) {
       WriteJpeg(portrait_.path, portrait_.width, portrait_.height,

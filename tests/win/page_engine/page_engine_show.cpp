@@ -148,7 +148,7 @@ int Run(const Options& options) {
           SlidePageText(ExitMeta(-1), w, h, portrait, portraitSize.width, portraitSize.height);
       view.PrepareNavigation(text, test_support::ReadFile(portrait));
     }
-    PumpFor(300);
+    PumpFor(600);  // the page announced is drawn a quarter second after the view last moved
     const size_t idlePrivate = PrivateBytes();
     frameTimes.clear();
     const double cpuBefore = ProcessCpuSeconds();
