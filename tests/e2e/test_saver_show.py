@@ -34,7 +34,7 @@ class Show(SaverTestCase):
         Any such frame will do, so how often a loaded machine manages a screenshot does not matter."""
         width, height = self.screen
         states = []
-        for x in range(width // 40, width - width // 40, 16):  # clear of a portrait photo's side bars
+        for x in range(width // 40, width - width // 40, 16):  # away from the screen's edges
             column = (x, height // 4, x + 1, 3 * height // 4)
             new, old = is_new(shot, column), is_old(shot, column)
             if new != old:  # columns where the two pages look alike say nothing
@@ -95,16 +95,18 @@ class Show(SaverTestCase):
         appeared = time.monotonic() - started
         start_page.save("saver_show_1_start_page")  # not before: the wipe might be half over
         self.assertGreater(appeared, 1.5, "the first slide waits 20 ticks of 100 ms")
-        is_photo = lambda shot, column: self.bright(shot, column) > BRIGHT  # noqa: E731
+        first_photo = self.wait_for_stable_frame("the first photograph at rest")
+        first_photo.save("saver_show_3_first_photo")
+        for region in (self.left, self.middle, self.right):
+            self.assertGreater(self.bright(first_photo, region), BRIGHT, "the photograph fills the screen")
+        # Columns of the photograph's page that are black (the bars beside a portrait photo) look
+        # alike on both pages and say nothing of where the wipe stands.
+        is_photo = lambda shot, column: shot.difference(first_photo, 8, column) < 0.02  # noqa: E731
         is_black = lambda shot, column: self.bright(shot, column) == 0  # noqa: E731
         wipe_frames = [s for s in entering if self.wipe_edge(s, is_photo, is_black)]
         self.assertTrue(wipe_frames, "no frame with the photo on the left and black on the right; the edge in each "
                         f"shot: {self.edges(entering, is_photo, is_black)}")
         wipe_frames[len(wipe_frames) // 2].save("saver_show_2_first_wipe")
-        first_photo = self.wait_for_stable_frame("the first photograph at rest")
-        first_photo.save("saver_show_3_first_photo")
-        for region in (self.left, self.middle, self.right):
-            self.assertGreater(self.bright(first_photo, region), BRIGHT, "the photograph fills the screen")
 
         # The next photograph 6.1 to 9 s later, wiping across the first one.
         replacing = self.watch_change(first_photo, timeout=12)
