@@ -62,6 +62,7 @@ using UniqueBitmap = UniqueGdiObject<HBITMAP>;
 using UniqueFont = UniqueGdiObject<HFONT>;
 using UniqueBrush = UniqueGdiObject<HBRUSH>;
 using UniquePen = UniqueGdiObject<HPEN>;
+using UniqueRegion = UniqueGdiObject<HRGN>;
 
 // A window's device context from GetDC, released with its window.
 class WindowDC {

@@ -1,6 +1,8 @@
 #include "page_engine/win/page_view.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -258,13 +260,32 @@ void PageView::PresentFrame(double now) {
   drawnHeight_ = page.height;
   if (redrawAll) {
     InvalidateRect(Handle(), nullptr, FALSE);
-  } else {
-    for (const PixelRect& r : changes) {
-      const RECT rect{r.left + kPageInset, r.top + kPageInset, r.right + kPageInset, r.bottom + kPageInset};
-      InvalidateRect(Handle(), &rect, FALSE);
-    }
+  } else if (!changes.empty()) {
+    InvalidateChanges(changes);
   }
   FrameShown(now, redrawAll || !changes.empty());
+}
+
+void PageView::InvalidateChanges(const std::vector<PixelRect>& changes) {
+  std::vector<RECT> rects;
+  rects.reserve(changes.size());
+  RECT bounds{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+  for (const PixelRect& r : changes) {
+    rects.push_back({r.left + kPageInset, r.top + kPageInset, r.right + kPageInset, r.bottom + kPageInset});
+    UnionRect(&bounds, &bounds, &rects.back());
+  }
+  if (rects.size() > 1) {
+    // One region for the frame: each invalidation is a call to the window system, and a circle's
+    // ring is a hundred rectangles a frame.
+    std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    auto* region = reinterpret_cast<RGNDATA*>(data.data());
+    region->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(rects.size()),
+                                DWORD(rects.size() * sizeof(RECT)), bounds};
+    std::memcpy(region->Buffer, rects.data(), rects.size() * sizeof(RECT));
+    const ui::UniqueRegion changed(ExtCreateRegion(nullptr, DWORD(data.size()), region));
+    if (changed && InvalidateRgn(Handle(), changed.get(), FALSE)) return;
+  }
+  for (const RECT& rect : rects) InvalidateRect(Handle(), &rect, FALSE);
 }
 
 void PageView::FrameShown(double now, bool painting) {

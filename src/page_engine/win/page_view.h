@@ -113,6 +113,7 @@ class PageView : public WebBrowser, private ui::Window {
   void OnPaint();
   // Brings the back buffer to the frame at `now` and invalidates what changed.
   void PresentFrame(double now);
+  void InvalidateChanges(const std::vector<PixelRect>& changes);
   void FrameShown(double now, bool painting);
   void ReportFrameShown();
   // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
