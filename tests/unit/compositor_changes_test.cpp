@@ -2,6 +2,7 @@
 // to date through the changed rectangles gives bit for bit the frame composed whole.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,12 +63,19 @@ const struct StepCase {
     {"frame-sized steps", {1 / 180.0, 2 / 180.0, 3 / 180.0, 90 / 180.0, 91 / 180.0, 179 / 180.0, 1.0}},
 };
 
-TEST(CompositorChanges, ComposingTheChangesEqualsComposingTheWholeFrame) {
+// Brings `out`, which holds the frame of `pattern` at `before`, to the frame at `after`; `buffer`
+// holds `out` and the margin around it.
+using Step = std::function<void(int pattern, const Frame& from, const Frame& to, double before, double after,
+                                const PixelSink& out, const std::vector<uint32_t>& buffer)>;
+
+// Every step sequence of every pattern from `firstPattern` on, at every size, through `step`, the
+// frame lying inside a larger buffer as the page lies in the window's back buffer: each frame is bit
+// for bit the frame composed whole, and nothing outside it is written.
+void ExpectStepsToComposeTheWholeFrames(int firstPattern, const Step& step) {
   for (const Size& size : kSizes) {
     const Frame from = RandomFrame(size.width, size.height, 1), to = RandomFrame(size.width, size.height, 2);
-    for (int pattern = kFade; pattern < kRevealPatternCount; ++pattern) {
+    for (int pattern = firstPattern; pattern < kRevealPatternCount; ++pattern) {
       for (const StepCase& steps : kStepCases) {
-        // The frame lies inside a larger buffer, as the page lies in the window's back buffer.
         const int stride = size.width + 5;
         std::vector<uint32_t> buffer(size_t(stride) * size_t(size.height + 2), 0xABCDEF);
         const PixelSink out{buffer.data() + stride + 3, size.width, size.height, size_t(stride)};
@@ -75,9 +83,7 @@ TEST(CompositorChanges, ComposingTheChangesEqualsComposingTheWholeFrame) {
         Frame whole;
         double before = 0;
         for (double after : steps.steps) {
-          for (const PixelRect& rect : Changes(pattern, size.width, size.height, before, after)) {
-            ComposePart(pattern, from, to, after, out, rect);
-          }
+          step(pattern, from, to, before, after, out, buffer);
           ComposeWhole(pattern, from, to, after, whole);
           for (int y = 0; y < size.height; ++y) {
             for (int x = 0; x < size.width; ++x) {
@@ -97,50 +103,37 @@ TEST(CompositorChanges, ComposingTheChangesEqualsComposingTheWholeFrame) {
   }
 }
 
+void ComposeChanges(int pattern, const Frame& from, const Frame& to, double before, double after,
+                    const PixelSink& out) {
+  for (const PixelRect& rect : Changes(pattern, out.width, out.height, before, after)) {
+    ComposePart(pattern, from, to, after, out, rect);
+  }
+}
+
+TEST(CompositorChanges, ComposingTheChangesEqualsComposingTheWholeFrame) {
+  ExpectStepsToComposeTheWholeFrames(kFade, [](int pattern, const Frame& from, const Frame& to, double before,
+                                               double after, const PixelSink& out, const std::vector<uint32_t>&) {
+    ComposeChanges(pattern, from, to, before, after, out);
+  });
+}
+
 // Where a pattern writes the pixels turning new one by one (the dissolve), the frame it brings up
 // to date is bit for bit the frame composed whole, at every size and step; the other patterns
 // decline and leave the frame untouched. The steps of a running dissolve do go that way.
 TEST(CompositorChanges, RevealingPixelByPixelEqualsComposingTheWholeFrame) {
   constexpr int kDissolve = 12;
   int dissolveSteps = 0;
-  for (const Size& size : kSizes) {
-    const Frame from = RandomFrame(size.width, size.height, 1), to = RandomFrame(size.width, size.height, 2);
-    for (int pattern = 0; pattern < kRevealPatternCount; ++pattern) {
-      for (const StepCase& steps : kStepCases) {
-        const int stride = size.width + 5;
-        std::vector<uint32_t> buffer(size_t(stride) * size_t(size.height + 2), 0xABCDEF);
-        const PixelSink out{buffer.data() + stride + 3, size.width, size.height, size_t(stride)};
-        for (int y = 0; y < size.height; ++y) std::copy_n(from.Row(y), size.width, out.Row(y));
-        Frame whole;
-        double before = 0;
-        for (double after : steps.steps) {
-          const std::vector<uint32_t> held = buffer;
-          if (RevealIncrementally(pattern, from, to, before, after, 99, out)) {
-            ASSERT_EQ(pattern, kDissolve) << "only the dissolve writes pixel by pixel";
-            ++dissolveSteps;
-          } else {
-            ASSERT_EQ(buffer, held) << PatternName(pattern) << " declined but wrote";
-            for (const PixelRect& rect : Changes(pattern, size.width, size.height, before, after)) {
-              ComposePart(pattern, from, to, after, out, rect);
-            }
-          }
-          ComposeWhole(pattern, from, to, after, whole);
-          for (int y = 0; y < size.height; ++y) {
-            for (int x = 0; x < size.width; ++x) {
-              ASSERT_EQ(out.Row(y)[x], whole.At(x, y))
-                  << PatternName(pattern) << ", " << size.width << "x" << size.height << ", " << steps.name << ", p "
-                  << before << " to " << after << ", pixel " << x << "," << y;
-            }
-          }
-          before = after;
-        }
-        size_t untouched = 0;
-        for (uint32_t v : buffer) untouched += v == 0xABCDEF;
-        ASSERT_EQ(untouched, buffer.size() - size_t(size.width) * size_t(size.height))
-            << PatternName(pattern) << " wrote outside its frame";
-      }
+  ExpectStepsToComposeTheWholeFrames(0, [&](int pattern, const Frame& from, const Frame& to, double before,
+                                            double after, const PixelSink& out, const std::vector<uint32_t>& buffer) {
+    const std::vector<uint32_t> held = buffer;
+    if (RevealIncrementally(pattern, from, to, before, after, 99, out)) {
+      EXPECT_EQ(pattern, kDissolve) << "only the dissolve writes pixel by pixel";
+      ++dissolveSteps;
+    } else {
+      EXPECT_EQ(buffer, held) << PatternName(pattern) << " declined but wrote";
+      ComposeChanges(pattern, from, to, before, after, out);
     }
-  }
+  });
   EXPECT_GT(dissolveSteps, 100);
   // Going back, it declines: the whole frame is composed.
   const Frame from = RandomFrame(64, 48, 1), to = RandomFrame(64, 48, 2);
