@@ -1,6 +1,7 @@
 #pragma once
 // The slide cycle: the start of the show and the 100 ms tick that walks the shuffled playlist,
-// copies the next photograph to the temporary photo file, writes its page and hands it to the browser.
+// copies the next photograph to the temporary photo file, writes its page and hands it to the browser,
+// then announces the slide after it where the playlist already tells it.
 #include <cstdint>
 #include <string>
 

@@ -8,7 +8,8 @@
 // black. While a transition runs, a timer brings one frame for each refresh of the display (the
 // frame times from the performance counter), drawn straight into the back buffer where the
 // pattern changed it and presented only there; when nothing moves, nothing is redrawn.
-// Everything runs on the creating thread.
+// Everything runs on the creating thread but the drawing of a page announced ahead, which has a
+// thread of its own (PrepareNavigation).
 #include <windows.h>
 
 #include <functional>
