@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -133,7 +134,7 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     const bool incremented = !ended && !blend && drawn_ == Drawn::Transition && !changes.empty() &&
                              RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, progress,
                                                  transition_.seed, target);
-    for (const PixelRect& r : incremented ? std::vector<PixelRect>{} : changes) {
+    for (const PixelRect& r : incremented ? std::span<const PixelRect>() : std::span<const PixelRect>(changes)) {
       if (ended) {
         copyPage(r);  // the last frame is the page itself
       } else if (blend) {

@@ -106,14 +106,16 @@ void PageView::Navigate(const std::string& path) {
 void PageView::PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {
   DrawAhead([text = std::move(pageText), photo = std::move(photo), folder = ownFilesFolder_](
                 Frame recycled, int width, int height) mutable {
-    // Seconds ahead of need: it must not take time from a frame being drawn.
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     return PreparePage(text, std::move(photo), width, height, folder, std::move(recycled));
   });
 }
 
 void PageView::DrawAhead(PageAhead::Drawing drawing) {
-  ahead_.Ask(std::move(drawing));
+  ahead_.Ask([drawing = std::move(drawing)](Frame recycled, int width, int height) {
+    // Seconds ahead of need: it must not take time from a frame being drawn.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    return drawing(std::move(recycled), width, height);
+  });
   // Started from the message loop, once the caller has placed the view: drawn for its final size.
   ScheduleDrawingAhead();
 }

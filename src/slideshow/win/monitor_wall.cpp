@@ -88,14 +88,12 @@ bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
 }
 
 void MonitorWall::PrepareNext(std::optional<int> primaryPhoto) {
-  nextPrimary_ = primaryPhoto;
   std::vector<int> alongside;
   if (primaryPhoto) alongside.push_back(*primaryPhoto);
   next_ = NextChange{primaryPhoto, ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_)};
   for (size_t i = 0; i < screens_.size(); ++i) {
     const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + next_->photos[i]);
     screens_[i].window->DrawAhead([jpeg](page_engine::Frame recycled, int width, int height) {
-      SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
       return DrawPhotoPage(jpeg, width, height, std::move(recycled));
     });
   }
@@ -110,7 +108,6 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
     chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_);
   }
   next_.reset();
-  nextPrimary_.reset();
   primaryPhoto_ = primaryPhoto;
   for (size_t i = 0; i < screens_.size(); ++i) {
     Screen& screen = screens_[i];
@@ -131,7 +128,9 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
 }
 
 void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
-  next_.reset();  // chosen for windows that may be gone or moved
+  // What was chosen ahead was chosen for windows that may be gone or moved.
+  const std::optional<int> nextPrimary = next_ ? next_->primaryPhoto : std::nullopt;
+  next_.reset();
   std::vector<MonitorArea> wanted = FurtherMonitors(monitors);
   // Windows whose monitor is still there stay as they are.
   std::vector<Screen> kept, spare;
@@ -166,7 +165,7 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
     }
   }
   // Windows of monitors that are gone go with `spare`.
-  PrepareNext(nextPrimary_);  // chosen and drawn afresh for the windows there are now
+  PrepareNext(nextPrimary);  // chosen and drawn afresh for the windows there are now
 }
 
 void MonitorWall::Hide() {

@@ -61,7 +61,6 @@ class MonitorWall {
   std::vector<Screen> screens_;
   int primaryPhoto_ = -1;
   std::optional<NextChange> next_;
-  std::optional<int> nextPrimary_;  // the primary's next photograph, as last told
   page_engine::SeededStream random_;
 };
 
