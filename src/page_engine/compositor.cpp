@@ -43,9 +43,7 @@ PixelRect PrepareClip(const Frame& from, const Frame& to, const PixelSink& out, 
   if (out.pixels == from.pixels.data() || out.pixels == to.pixels.data()) {
     throw std::invalid_argument("transition output must be a frame of its own");
   }
-  PixelRect cut{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, out.width),
-                std::min(clip.bottom, out.height)};
-  return cut.Empty() ? PixelRect{} : cut;
+  return Intersection(clip, PixelRect{0, 0, out.width, out.height});
 }
 
 const RevealPattern& PatternOrThrow(int pattern) {
@@ -54,10 +52,21 @@ const RevealPattern& PatternOrThrow(int pattern) {
   return *reveal;
 }
 
+// How much of the next row is fetched while a row is blended (in 64-byte lines of 16 pixels): the
+// kernel fetches ahead only within its row, and the rows of a clip narrower than the frame lie apart.
+constexpr size_t kNextRowPixels = 256;
+constexpr size_t kPixelsPerLine = 16;
+
 void BlendRows(const Frame& from, const Frame& to, int weight, const PixelSink& out, const PixelRect& clip) {
   const PixelWriter write(clip);
   const size_t count = size_t(clip.right - clip.left);
   for (int y = clip.top; y < clip.bottom; ++y) {
+    if (y + 1 < clip.bottom) {
+      for (size_t ahead = 0; ahead < std::min(count, kNextRowPixels); ahead += kPixelsPerLine) {
+        __builtin_prefetch(from.Row(y + 1) + clip.left + ahead);
+        __builtin_prefetch(to.Row(y + 1) + clip.left + ahead);
+      }
+    }
     write.Blend(from.Row(y) + clip.left, to.Row(y) + clip.left, out.Row(y) + clip.left, count, weight);
   }
 }

@@ -33,6 +33,7 @@ Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, i
                     layout.photo->visibleTop + layout.photo->visibleHeight <= viewportHeight;
   if (!fits || photoJpeg.empty()) {  // no photo, or not a layout of this viewport
     frame.Reshape(viewportWidth, viewportHeight, layout.fillColour);
+    frame.backdrop = Backdrop{layout.fillColour, {}};
     return frame;
   }
   // The photo's part is written by the decoder, so only the page around it is filled: at 4K that
@@ -46,6 +47,7 @@ Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, i
   if (!DecodePhotoRegion(photoJpeg, photo.size, photo.VisibleRegion(), sink)) {
     for (int y = 0; y < sink.height; ++y) std::fill_n(sink.Row(y), sink.width, layout.fillColour);
   }
+  frame.backdrop = Backdrop{layout.fillColour, area};
   return frame;
 }
 

@@ -9,6 +9,34 @@
 #include "page_engine/compositor.h"
 
 namespace page_engine {
+namespace {
+
+// The smallest rectangle holding both.
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return PixelRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                   std::max(a.bottom, b.bottom)};
+}
+
+// Where a transition from `from` to `to` (of one size) can change a pixel: two pages of one fill
+// are equal outside their contents, and so is every frame between them.
+PixelRect ChangingArea(const Frame& from, const Frame& to) {
+  const PixelRect whole{0, 0, to.width, to.height};
+  if (!from.backdrop || !to.backdrop || from.backdrop->fill != to.backdrop->fill) return whole;
+  return Intersection(Bounds(from.backdrop->content, to.backdrop->content), whole);
+}
+
+std::vector<PixelRect> ClippedTo(const std::vector<PixelRect>& rects, const PixelRect& clip) {
+  std::vector<PixelRect> clipped;
+  for (const PixelRect& r : rects) {
+    const PixelRect cut = Intersection(r, clip);
+    if (!cut.Empty()) clipped.push_back(cut);
+  }
+  return clipped;
+}
+
+}  // namespace
 
 TransitionPlayer::TransitionPlayer(uint32_t seed) : random_(seed) {}
 
@@ -57,6 +85,7 @@ void TransitionPlayer::ShowPage(Frame page, const ExitTransition& leaving, doubl
   page_ = std::move(page);
   transition_ = next;
   composedProgress_ = -1;
+  changing_ = running_ ? ChangingArea(leaving_, page_) : PixelRect{};
 }
 
 void TransitionPlayer::ReplacePage(Frame page) {
@@ -130,6 +159,7 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
       changes =
           RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, progress, transition_.seed);
     }
+    if (drawn_ == Drawn::Transition) changes = ClippedTo(changes, changing_);
     // A dissolve step turns pixels all over the frame: they are written one by one instead.
     const bool incremented = !ended && !blend && drawn_ == Drawn::Transition && !changes.empty() &&
                              RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, progress,

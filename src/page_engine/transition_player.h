@@ -52,7 +52,8 @@ class TransitionPlayer {
 
   // Brings `target` (the page's size, in a buffer of the caller's) up to the frame at `now` and
   // returns the rectangles of it that changed: while a transition runs, only those its pattern
-  // changed since the frame drawn before, bit for bit the frame FrameAt gives. `target` must hold
+  // changed since the frame drawn before (and, between pages whose backdrops share their fill, only
+  // within their contents), bit for bit the frame FrameAt gives. `target` must hold
   // what the last call drew into it, unless `redrawAll` says it does not (a new buffer); then, and
   // after a cut or ReplacePage, all of it is drawn. Nothing moved: nothing drawn, nothing returned.
   // Needs no frame of its own beside the two pages. Throws std::invalid_argument for a target of
@@ -82,6 +83,7 @@ class TransitionPlayer {
   double composedProgress_ = -1;
   Drawn drawn_ = Drawn::Unknown;
   double drawnProgress_ = 0;  // of the transition frame the target holds
+  PixelRect changing_;        // where the running transition changes anything (see Backdrop)
 };
 
 }  // namespace page_engine

@@ -58,6 +58,21 @@ class PageLoader : public ::testing::Test {
     }
   }
 
+  // The frame says what it holds outside its content, and says it truly: a transition draws
+  // nothing there.
+  static void ExpectBackdropHolds(const Frame& frame) {
+    ASSERT_TRUE(frame.backdrop.has_value());
+    const PixelRect& content = frame.backdrop->content;
+    int wrong = 0;
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const bool inside = x >= content.left && x < content.right && y >= content.top && y < content.bottom;
+        wrong += !inside && frame.At(x, y) != frame.backdrop->fill;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels outside the content that are not the fill";
+  }
+
   test_support::TempFolder dir_;
   std::string photoPath_ = dir_.Path("ins1A2B.jpg");
   std::string pagePath_ = dir_.Path("ins1A2C.htm");
@@ -85,6 +100,8 @@ TEST_F(PageLoader, FullScreenSlides) {
     EXPECT_EQ(page.exit.pattern, 7);
     EXPECT_DOUBLE_EQ(page.exit.durationSeconds, 3.0);
     ExpectPhotoAt(page.frame, c.left, c.top, c.width, c.height);
+    ExpectBackdropHolds(page.frame);
+    EXPECT_EQ(page.frame.backdrop->content, (PixelRect{c.left, c.top, c.left + c.width, c.top + c.height}));
   }
 }
 
@@ -109,6 +126,8 @@ TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
       EXPECT_EQ(page.frame.width, 320);
       EXPECT_EQ(page.frame.height, 240);
       EXPECT_EQ(page.frame.pixels, fresh.frame.pixels);
+      EXPECT_EQ(page.frame.backdrop, fresh.frame.backdrop);
+      ExpectBackdropHolds(page.frame);
     }
   }
 }
@@ -123,6 +142,7 @@ TEST_F(PageLoader, PreviewInAWiderBrowser) {
   ExpectPhotoAt(page.frame, 1, 0, 149, 112);
   for (int x : {0, 150, 151, 152, 400, 699}) EXPECT_EQ(page.frame.At(x, 50), 0u) << x;
   for (int y : {112, 120, 131}) EXPECT_EQ(page.frame.At(70, y), 0u) << y;
+  ExpectBackdropHolds(page.frame);
 }
 
 TEST_F(PageLoader, PhotoNamedByFileUrl) {
@@ -175,10 +195,12 @@ TEST_F(PageLoader, BadPhotosGiveThePageWithoutThem) {
     const RenderedPage rendered = LoadPage(page, 320, 240);
     EXPECT_TRUE(AllPixels(rendered.frame, 0)) << c.what;
     EXPECT_EQ(rendered.exit.pattern, 5) << c.what;
+    ExpectBackdropHolds(rendered.frame);
   }
   std::remove(photoPath_.c_str());
   const RenderedPage missing = LoadPage(page, 320, 240);
   EXPECT_TRUE(AllPixels(missing.frame, 0));
+  EXPECT_EQ(missing.frame.backdrop, (Backdrop{0, {}})) << "black all over";
   EXPECT_EQ(missing.exit.kind, ExitKind::Reveal);
 }
 

@@ -227,6 +227,57 @@ TEST(TransitionPlayerDrawing, DrawsTheFramesOfFrameAtThroughTheChangesOnly) {
   }
 }
 
+// Noise inside a border of one colour (black unless told), as a photograph letterboxed on black, and saying so.
+constexpr PixelRect kPhoto{6, 3, kW - 6, kH - 3};
+Frame Letterboxed(uint32_t seed, const PixelRect& photo = kPhoto, uint32_t fill = 0) {
+  Frame frame = Noise(seed);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      if (x < photo.left || x >= photo.right || y < photo.top || y >= photo.bottom) frame.Row(y)[x] = fill;
+    }
+  }
+  frame.backdrop = Backdrop{fill, photo};
+  return frame;
+}
+
+TEST(TransitionPlayerDrawing, DrawsNothingWhereBothPagesShowTheirFill) {
+  const PixelRect wider{2, 3, kW - 2, kH - 3}, taller{10, 0, kW - 10, kH};
+  std::vector<ExitTransition> exits{Blend()};
+  for (int pattern = 0; pattern < kRevealPatternCount; ++pattern) exits.push_back(Reveal(pattern));
+  for (const ExitTransition& exit : exits) {
+    PlayerPair players;
+    players.Show(Letterboxed(1), {}, 0.0);
+    // Photographs of one shape, then of two shapes: the bounds of both contents change.
+    const struct {
+      Frame page;
+      PixelRect changing;
+    } steps[] = {{Letterboxed(2), kPhoto}, {Letterboxed(3, wider), wider}, {Letterboxed(4, taller), {2, 0, kW - 2, kH}}};
+    double start = 10;
+    for (const auto& step : steps) {
+      players.Show(step.page, exit, start);
+      for (double at : {0.2, 1.0, 1.9, 2.5, 2.99, 3.0}) {
+        for (const PixelRect& r : players.Draw(start + at)) {
+          EXPECT_EQ(Intersection(r, step.changing), r) << exit.pattern << " at " << at << ": drawn where nothing changes";
+        }
+        ASSERT_EQ(players.target.pixels, players.whole.FrameAt(start + at).pixels) << exit.pattern << " at " << at;
+      }
+      start += 10;
+    }
+  }
+}
+
+TEST(TransitionPlayerDrawing, DrawsEverywhereWithoutBackdropsOfOneFill) {
+  Frame unknown = Letterboxed(2);
+  unknown.backdrop.reset();
+  const Frame grey = Letterboxed(3, kPhoto, 0x808080);  // its border is not the black one
+  for (const Frame& next : {unknown, grey}) {
+    PlayerPair players;
+    players.Show(Letterboxed(1), {}, 0.0);
+    players.Show(next, Blend(), 10.0);
+    EXPECT_EQ(players.Draw(11.0), (std::vector<PixelRect>{{0, 0, kW, kH}}));
+  }
+}
+
 TEST(TransitionPlayerDrawing, DrawsAllWhereTheTargetMayHoldSomethingElse) {
   const std::vector<PixelRect> all{PixelRect{0, 0, kW, kH}};
   PlayerPair players;

@@ -26,7 +26,9 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
 }
 
 page_engine::Frame BlackPage(int width, int height) {
-  return page_engine::Frame(width, height, page_engine::Rgb(0, 0, 0));
+  page_engine::Frame black(width, height, page_engine::Rgb(0, 0, 0));
+  black.backdrop = page_engine::Backdrop{page_engine::Rgb(0, 0, 0), {}};
+  return black;
 }
 
 // A further monitor's page of the photograph `jpeg`, and what it was drawn from. Safe on any thread.
