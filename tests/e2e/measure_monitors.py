@@ -1,6 +1,6 @@
 """Measures the running saver on several monitors of the Xorg dummy display: for each monitor, the
-frames a second it shows while a transition runs and the longest gap between two of them, as the X
-server sees them painted (the Damage extension on the root window); and, from a second run, the
+frames a second it shows while a transition runs and the longest gap between two of them (and how far
+into its transition it ended), as the X server sees them painted (the Damage extension on the root window); and, from a second run, the
 saver's private bytes, idle and at the peak. A measurement, not a test: run it through tests/e2e/measure_monitors.
 
 Usage: measure_monitors.py [layout] [transition ...] (layout of scripts/lib/monitor-layout, "two"
@@ -151,11 +151,13 @@ def measure(effect, areas, origin):
     rows = []
     for index, area in enumerate(areas):
         bursts = transitions_of(frames_of(rects, m.x_region(area, origin)))
-        gaps = [b - a for burst in bursts for a, b in zip(burst, burst[1:])]
+        # (gap, ms into its transition at which it ended)
+        gaps = [(b - a, b - burst[0]) for burst in bursts for a, b in zip(burst, burst[1:])]
         fps = [(len(b) - 1) * 1000 / (b[-1] - b[0]) for b in bursts]
+        longest = max(gaps, default=(0, 0))
         rows.append((index, area, len(bursts), statistics.mean(fps) if fps else 0,
-                     statistics.median(gaps) if gaps else 0, max(gaps) if gaps else 0,
-                     sum(g > 25 for g in gaps)))
+                     statistics.median(g for g, _ in gaps) if gaps else 0, longest,
+                     sum(g > 25 for g, _ in gaps)))
     return rows, idle, peak
 
 
@@ -169,14 +171,14 @@ def main():
     areas = [primary] + further
     print(f"layout {layout}: " + ", ".join(f"{a[2] - a[0]}x{a[3] - a[1]} at {a[0]},{a[1]}" for a in areas))
     print(f"{'effect':>6} {'monitor':>7} {'size':>10} {'transitions':>11} {'fps':>6} {'median_ms':>9} "
-          f"{'longest_ms':>10} {'>25ms':>5} {'private idle/peak':>18}")
+          f"{'longest_ms':>10} {'at_ms':>6} {'>25ms':>5} {'private idle/peak':>18}")
     with h.registry_restored((SETTINGS_KEY, "Effect")):
         for effect in effects:
             rows, idle, peak = measure(effect, areas, origin)
             for index, area, count, fps, median, longest, over in rows:
                 memory = f"{idle / 1048576:.1f}/{peak / 1048576:.1f} MiB" if index == 0 else ""
                 print(f"{effect:>6} {index:>7} {area[2] - area[0]:>5}x{area[3] - area[1]:<4} {count:>11} "
-                      f"{fps:>6.1f} {median:>9.1f} {longest:>10} {over:>5} {memory:>18}")
+                      f"{fps:>6.1f} {median:>9.1f} {longest[0]:>10} {longest[1]:>6} {over:>5} {memory:>18}")
     m.set_layout("one")
 
 
