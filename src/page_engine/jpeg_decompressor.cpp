@@ -4,7 +4,7 @@
 
 namespace page_engine {
 
-JpegDecompressor::JpegDecompressor(Warnings warnings, int maxScans) {
+JpegDecompressor::JpegDecompressor(Warnings warnings, int maxScans, Blocks blocks) : blockPlace_(blocks) {
   info_.err = jpeg_std_error(&errors_.pub);
   errors_.pub.error_exit = ErrorExit;
   errors_.pub.emit_message = EmitMessage;
@@ -47,7 +47,7 @@ bool JpegDecompressor::ReadHeader(std::span<const uint8_t> jpeg) {
   if (setjmp(errors_.jump)) return false;
   created_ = true;  // destroying a half-created (zeroed) struct is safe, leaking it is not
   jpeg_create_decompress(&info_);
-  blocks_.Install(&info_);
+  if (blockPlace_ == Blocks::Kept) blocks_.Install(&info_);
   if (guard_.maxScans > 0) info_.progress = &guard_.pub;
   jpeg_mem_src(&info_, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&info_, TRUE);
@@ -64,6 +64,11 @@ bool JpegDecompressor::Start() {
   if (setjmp(errors_.jump)) return false;
   jpeg_start_decompress(&info_);
   return true;
+}
+
+jvirt_barray_ptr* JpegDecompressor::ReadCoefficients() {
+  if (setjmp(errors_.jump)) return nullptr;
+  return jpeg_read_coefficients(&info_);
 }
 
 bool JpegDecompressor::ReadRows(JSAMPROW* rows, int count) {

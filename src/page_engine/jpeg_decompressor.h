@@ -25,8 +25,13 @@ class JpegDecompressor {
     Fail,   // ends the decode, as an error: showing none of a damaged photo rather than part of it
     Count,  // counted in WarningCount()
   };
+  // Where the whole-image block arrays of a progressive file live.
+  enum class Blocks {
+    Kept,     // in the memory the process keeps from one decode to the next (JpegBlockMemory)
+    Library,  // libjpeg's own, which a compressor can read too (ReadCoefficients for recoding)
+  };
   // `maxScans` > 0 ends a decode after that many scans (hostile progressive files carry thousands).
-  explicit JpegDecompressor(Warnings warnings, int maxScans = 0);
+  explicit JpegDecompressor(Warnings warnings, int maxScans = 0, Blocks blocks = Blocks::Kept);
   ~JpegDecompressor();
   JpegDecompressor(const JpegDecompressor&) = delete;
   JpegDecompressor& operator=(const JpegDecompressor&) = delete;
@@ -38,6 +43,9 @@ class JpegDecompressor {
   // After the output parameters in Info() are set (colour space, scale).
   bool CalculateOutputSize();
   bool Start();
+  // Every DCT coefficient of the image, instead of Start and rows (for recoding, with
+  // Blocks::Library); null on an error. The arrays live as long as the decompressor.
+  jvirt_barray_ptr* ReadCoefficients();
   // Exactly `count` rows of output into `rows`.
   bool ReadRows(JSAMPROW* rows, int count);
   bool Finish();
@@ -67,6 +75,7 @@ class JpegDecompressor {
   jpeg_decompress_struct info_{};
   ErrorManager errors_{};
   ScanGuard guard_{};
+  Blocks blockPlace_;
   JpegBlockMemory blocks_;  // destroyed after the destructor has released the library's state
   bool created_ = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page_engine/jpeg_decompressor.h"
+#include "page_engine/jpeg_recoding.h"
 #include "page_engine/photo_resampler.h"
 
 namespace page_engine {
@@ -32,11 +33,6 @@ void CmykToBgrx(uint32_t* row, int width, bool inverted) {
   }
 }
 
-bool WithinLimits(uint64_t width, uint64_t height, const PhotoLimits& limits) {
-  return width > 0 && height > 0 && width <= uint64_t(limits.maxSide) && height <= uint64_t(limits.maxSide) &&
-         width * height <= limits.maxPixels;
-}
-
 // Hands the decoder's rows to the resampler one at a time, in the frame's pixel format.
 class JpegRowSource : public PhotoRowSource {
  public:
@@ -53,6 +49,11 @@ class JpegRowSource : public PhotoRowSource {
 };
 
 }  // namespace
+
+bool WithinPhotoLimits(uint64_t width, uint64_t height, const PhotoLimits& limits) {
+  return width > 0 && height > 0 && width <= uint64_t(limits.maxSide) && height <= uint64_t(limits.maxSide) &&
+         width * height <= limits.maxPixels;
+}
 
 std::optional<PhotoSize> ProbeJpegSize(std::span<const uint8_t> jpeg) {
   JpegDecompressor d(JpegDecompressor::Warnings::Fail, PhotoLimits{}.maxScans);
@@ -95,10 +96,13 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
   }
   if (target.width > kMaxTargetSide || target.height > kMaxTargetSide) return false;
 
+  // A progressive photo recoded before decodes from its recoding: the same pixels, sooner.
+  const std::shared_ptr<const std::vector<uint8_t>> recoded = PhotoRecodings::Find(jpeg);
+  if (recoded) jpeg = *recoded;
   JpegDecompressor d(JpegDecompressor::Warnings::Fail, limits.maxScans);
   if (!d.ReadHeader(jpeg)) return false;
   jpeg_decompress_struct& info = d.Info();
-  if (!WithinLimits(info.image_width, info.image_height, limits)) return false;
+  if (!WithinPhotoLimits(info.image_width, info.image_height, limits)) return false;
 
   bool cmyk = false;
   switch (info.jpeg_color_space) {

@@ -24,6 +24,9 @@ struct PhotoLimits {
   int maxScans = 500;
 };
 
+// Whether a photo of this size is within `limits` (and not empty).
+bool WithinPhotoLimits(uint64_t width, uint64_t height, const PhotoLimits& limits);
+
 // The pixel size from the header alone (nothing is decoded). nullopt when the bytes hold no
 // readable JPEG header. No limits apply: an oversized photo reports its size here and fails
 // only when decoded.

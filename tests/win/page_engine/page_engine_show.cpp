@@ -1,10 +1,13 @@
 // Shows the page view full screen for the X-screenshot test and for measuring frame pacing:
 //   page_engine_show still <folder> [WxH]
 //   page_engine_show mid <folder> <transition|fade> [WxH]   frozen halfway through the transition
-//   page_engine_show run <folder> <transition|fade> [WxH] [first.jpg second.jpg] [cold]
+//   page_engine_show run <folder> <transition|fade> [WxH] [first.jpg second.jpg] [cold|first]
 //                                      real clock; first-frame delay, frame times, CPU and memory.
 //                                      As the show does, the second page is announced ahead
-//                                      (PrepareNavigation) unless "cold" says the show could not.
+//                                      (PrepareNavigation) unless "cold" says the show could not (a
+//                                      round's first slide: its photograph was announced in an
+//                                      earlier round) or "first" that it is the show's first sight
+//                                      of the photograph.
 // The landscape photo's page leaves through the transition to the portrait photo's page (or the
 // first given photograph's to the second's). Once the
 // picture stands, "ready.txt" in <folder> tells the layout; the program then waits for "quit.txt"
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "host_window.h"
+#include "page_engine/jpeg_recoding.h"
 #include "page_engine/photo_decoder.h"
 #include "page_engine/win/display_refresh.h"
 #include "page_engine/win/page_view.h"
@@ -37,6 +41,7 @@ struct Options {
   int width = 0, height = 0;
   std::vector<std::string> photos;  // the two photographs to show instead of the made ones
   bool cold = false;                // the measured navigation comes unannounced
+  bool firstSight = false;          // ... and its photograph was never announced before
 };
 
 // A photograph's pixel size from its header.
@@ -147,6 +152,9 @@ int Run(const Options& options) {
       const std::string text =
           SlidePageText(ExitMeta(-1), w, h, portrait, portraitSize.width, portraitSize.height);
       view.PrepareNavigation(text, test_support::ReadFile(portrait));
+    } else if (!options.firstSight) {
+      // What an announcement of this photograph in an earlier round left behind.
+      page_engine::PhotoRecodings::Learn(test_support::ReadFile(portrait));
     }
     PumpFor(600);  // the page announced is drawn a quarter second after the view last moved
     const size_t idlePrivate = PrivateBytes();
@@ -214,8 +222,9 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t x = arg.find('x');
-    if (arg == "cold") {
+    if (arg == "cold" || arg == "first") {
       options.cold = true;
+      options.firstSight = arg == "first";
     } else if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".jpg") == 0) {
       options.photos.push_back(arg);
     } else if (x != std::string::npos) {

@@ -1,0 +1,34 @@
+#pragma once
+// A progressive JPEG decodes two to three times slower than the same picture coded sequentially:
+// each of its scans is a pass over the whole photo. libjpeg recodes one into the other without loss
+// (the DCT coefficients stay as they are, so the decoded pixels are the same, bit for bit). The
+// show's photographs are the same few files over and over, so each progressive one is recoded
+// once, on a thread that can wait, and decoded from its recoding from then on: a navigation nobody
+// announced (the first slide of a round) then decodes as fast as an announced one was drawn.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "page_engine/photo_decoder.h"
+
+namespace page_engine {
+
+// The sequential recoding of a progressive `jpeg` (optimised Huffman tables, no metadata); nullopt
+// for a sequential file and for one that does not decode within `limits` (damaged, truncated,
+// too large), which then fails as it would have.
+std::optional<std::vector<uint8_t>> RecodeSequentially(std::span<const uint8_t> jpeg,
+                                                       const PhotoLimits& limits = {});
+
+// The recodings known to the process. Safe from any thread.
+class PhotoRecodings {
+ public:
+  // The recoding of exactly these bytes; null when none is known.
+  static std::shared_ptr<const std::vector<uint8_t>> Find(std::span<const uint8_t> jpeg);
+  // Recodes a progressive `jpeg` not known yet and keeps the recoding (the oldest ones give way
+  // beyond a few dozen megabytes). Slow, a decode and an encode: for a thread that can wait.
+  static void Learn(std::span<const uint8_t> jpeg);
+};
+
+}  // namespace page_engine
