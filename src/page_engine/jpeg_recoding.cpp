@@ -59,6 +59,18 @@ class JpegCompressor {
   bool created_ = false;
 };
 
+// A progressive file may leave coefficients unsent or short of their last bits; its decoder then
+// smooths the blocks, which a sequential file never asks for. Only a file that sent every bit of
+// every coefficient decodes the same both ways.
+bool EveryCoefficientComplete(const jpeg_decompress_struct& info) {
+  for (int c = 0; c < info.num_components; ++c) {
+    for (int k = 0; k < DCTSIZE2; ++k) {
+      if (info.coef_bits[c][k] != 0) return false;  // -1: never sent; above 0: bits still to come
+    }
+  }
+  return true;
+}
+
 // Kept: the photos of a show many times over.
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
@@ -107,7 +119,7 @@ std::optional<std::vector<uint8_t>> RecodeSequentially(std::span<const uint8_t> 
     }
     info.mem->max_memory_to_use = limits.maxDecoderMemory;
     jvirt_barray_ptr* coefficients = d.ReadCoefficients();
-    if (!coefficients) return std::nullopt;
+    if (!coefficients || !EveryCoefficientComplete(info)) return std::nullopt;
     JpegCompressor recoding;
     if (!recoding.Write(info, coefficients)) return std::nullopt;
     return std::vector<uint8_t>(recoding.Bytes().begin(), recoding.Bytes().end());

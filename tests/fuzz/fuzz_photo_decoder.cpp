@@ -1,10 +1,12 @@
-// Any bytes as a photo: probing and decoding at any size and region must neither crash, leak nor
-// run away. The first four bytes choose the target size and the region; the rest is the file.
+// Any bytes as a photo: probing, decoding at any size and region and recoding must neither crash,
+// leak nor run away, and a recoding must draw exactly the pixels of the file it was made from. The
+// first four bytes choose the target size and the region; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "page_engine/jpeg_recoding.h"
 #include "page_engine/photo_decoder.h"
 
 using namespace page_engine;
@@ -27,10 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TargetRegion region{left, top, int(target.width) - left, int(target.height) - top};
   std::vector<uint32_t> pixels(size_t(region.width) * size_t(region.height));
   const PixelSink sink{pixels.data(), region.width, region.height, size_t(region.width)};
-  if (DecodePhotoRegion(jpeg, target, region, sink, limits)) {
+  const bool decoded = DecodePhotoRegion(jpeg, target, region, sink, limits);
+  if (decoded) {
     for (uint32_t p : pixels) {
       if (p >> 24) __builtin_trap();  // the frame's fourth byte is always 0
     }
+  }
+  if (const auto recoded = RecodeSequentially(jpeg, limits)) {
+    std::vector<uint32_t> again(pixels.size());
+    const PixelSink recodedSink{again.data(), region.width, region.height, size_t(region.width)};
+    if (DecodePhotoRegion(*recoded, target, region, recodedSink, limits) != decoded) __builtin_trap();
+    if (decoded && again != pixels) __builtin_trap();
   }
   return 0;
 }

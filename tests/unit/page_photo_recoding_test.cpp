@@ -77,6 +77,20 @@ TEST(PhotoRecoding, RecodedPhotosDrawTheSamePixelsAtEverySize) {
   }
 }
 
+// The file up to its `keep`-th scan, ended there: a valid progressive file that never sends the
+// rest of its coefficients.
+std::vector<uint8_t> FirstScans(const std::vector<uint8_t>& jpeg, int keep) {
+  int scans = 0;
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA && ++scans > keep) {
+      std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + long(i));
+      cut.insert(cut.end(), {0xFF, 0xD9});
+      return cut;
+    }
+  }
+  return jpeg;
+}
+
 TEST(PhotoRecoding, WhatIsNotAProgressivePhotoIsNotRecoded) {
   const std::vector<uint8_t> progressive = page_test::ReadFixture("photo_progressive.jpg");
   page_test::JpegOptions cmyk;
@@ -89,10 +103,13 @@ TEST(PhotoRecoding, WhatIsNotAProgressivePhotoIsNotRecoded) {
       {"progressive CMYK (its inks would read otherwise)",
        page_test::EncodeJpeg(40, 30, [](int, int) { return 0x336699u; }, cmyk)},
       {"truncated", std::vector<uint8_t>(progressive.begin(), progressive.begin() + long(progressive.size() / 2))},
+      // Its decoder smooths the blocks, a sequential file's does not.
+      {"progressive, ended before its last scans", FirstScans(progressive, 3)},
       {"not a JPEG", std::vector<uint8_t>(500, 'x')},
       {"empty", {}},
   };
   for (const auto& c : cases) EXPECT_FALSE(RecodeSequentially(c.jpeg).has_value()) << c.what;
+  EXPECT_TRUE(ProbeJpegSize(FirstScans(progressive, 3)).has_value()) << "the scans cut short still make a photo";
   PhotoLimits small;
   small.maxPixels = 100;
   EXPECT_FALSE(RecodeSequentially(progressive, small).has_value()) << "over the limits";
