@@ -16,6 +16,7 @@
 
 #include <jpeglib.h>
 
+#include "page_engine/jpeg_recoding.h"
 #include "page_engine/page_loader.h"
 #include "page_engine/photo_decoder.h"
 #include "page_engine/photo_resampler.h"
@@ -31,8 +32,8 @@ namespace {
 using namespace page_engine;
 
 // Synthetic but photo-like: a sky-to-ground gradient, a few soft shapes, texture and fine noise.
-std::vector<uint8_t> EncodePhotoLike(int width, int height, bool progressive) {
-  std::mt19937 random(12345);
+std::vector<uint8_t> EncodePhotoLike(int width, int height, bool progressive, uint32_t noiseSeed = 12345) {
+  std::mt19937 random(noiseSeed);
   std::uniform_int_distribution<int> noise(-6, 6);
   const auto pixel = [&](int x, int y) {
     const double u = double(x) / width, v = double(y) / height;
@@ -64,10 +65,12 @@ slideshow::SizeAttribute FitOf(const Scenario& s) {
 
 class Workspace {
  public:
+  // `recoded`: a progressive photo of its own (other noise), recoded as the show recodes the
+  // photos it announces, so that its page decodes from the recoding.
   Scenario Make(const std::string& name, int photoWidth, int photoHeight, bool progressive, int windowWidth,
-                int windowHeight) {
+                int windowHeight, bool recoded = false) {
     Scenario s{folder_.Path(name + ".htm"),
-               EncodePhotoLike(photoWidth, photoHeight, progressive),
+               EncodePhotoLike(photoWidth, photoHeight, progressive, recoded ? 54321 : 12345),
                windowWidth,
                windowHeight,
                photoWidth,
@@ -76,6 +79,7 @@ class Workspace {
     test_support::WriteFile(photoPath, s.photo);
     test_support::WriteFile(s.pagePath, slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(7), windowWidth,
                                                                   windowHeight, photoPath, FitOf(s)));
+    if (recoded) PhotoRecodings::Learn(s.photo);
     return s;
   }
 
@@ -93,6 +97,10 @@ const Scenario& FullHd() {
 }
 const Scenario& FullHdProgressive() {
   static const Scenario s = Files().Make("fullhd_progressive", 1024, 768, true, 1920, 1080);
+  return s;
+}
+const Scenario& FullHdRecoded() {
+  static const Scenario s = Files().Make("fullhd_recoded", 1024, 768, true, 1920, 1080, true);
   return s;
 }
 const Scenario& Uhd() {
@@ -213,6 +221,7 @@ void Register() {
   } scenarios[] = {
       {"1024x768_into_1920x1080", FullHd},
       {"1024x768_progressive_into_1920x1080", FullHdProgressive},
+      {"1024x768_progressive_recoded_into_1920x1080", FullHdRecoded},
       {"6000x4000_into_3840x2160", Uhd},
   };
   for (const auto& sc : scenarios) {
