@@ -46,8 +46,7 @@ RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewpo
     return RenderedPage{std::move(ahead->frame), page.exit, true};
   }
   return RenderedPage{
-      RenderPage(layout, photo, viewportWidth, viewportHeight, MemoryToDrawIn(std::move(recycled), ahead),
-                 PhotoThreads::Two),
+      RenderPage(layout, photo, viewportWidth, viewportHeight, MemoryToDrawIn(std::move(recycled), ahead)),
       page.exit};
 }
 

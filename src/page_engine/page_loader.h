@@ -26,11 +26,11 @@ struct RenderedPage {
 // A page file that cannot be read (or is too large) gives a page of the default colour with no
 // transition; a photo that is missing, unreadable or damaged gives the page without it. A viewport
 // of zero or negative size gives an empty frame. The frame is drawn in the memory of `recycled`
-// where it has room, its photo on two threads (see PhotoThreads). Throws only std::bad_alloc, when
-// not even the frame itself can be allocated. Safe to call from any thread. `ownFilesFolder`: the
-// folder the show writes its files to, where a photo in UNC or \\?\ form may lie (see
-// LocalImagePath). `ahead`: a page drawn ahead, whose frame is the page when it shows exactly what
-// was read (see PreparedPage); otherwise its memory is drawn in when `recycled` has none.
+// where it has room. Throws only std::bad_alloc, when not even the frame itself can be allocated.
+// Safe to call from any thread. `ownFilesFolder`: the folder the show writes its files to, where
+// a photo in UNC or \\?\ form may lie (see LocalImagePath). `ahead`: a page drawn ahead, whose
+// frame is the page when it shows exactly what was read (see PreparedPage); otherwise its memory
+// is drawn in when `recycled` has none.
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
                       std::string_view ownFilesFolder = {}, Frame recycled = {},
                       std::optional<PreparedPage> ahead = std::nullopt);

@@ -1,8 +1,6 @@
 #include "page_engine/page_renderer.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 #include <utility>
 
 #include "page_engine/photo_decoder.h"
@@ -23,34 +21,10 @@ void FillOutside(Frame& frame, const PixelRect& keep, uint32_t colour) {
   }
 }
 
-// Photos of fewer visible rows are decoded on one thread: a second would save less than it costs.
-constexpr int kRowsWorthASecondThread = 256;
-
-bool DecodeVisiblePart(std::span<const uint8_t> jpeg, const PhotoPlacement& photo, const PixelSink& sink,
-                       PhotoThreads threads) {
-  const TargetRegion region = photo.VisibleRegion();
-  if (threads == PhotoThreads::One || region.height < kRowsWorthASecondThread) {
-    return DecodePhotoRegion(jpeg, photo.size, region, sink);
-  }
-  const int upperRows = region.height / 2;
-  const TargetRegion upper{region.left, region.top, region.width, upperRows};
-  const TargetRegion lower{region.left, region.top + upperRows, region.width, region.height - upperRows};
-  const PixelSink upperSink{sink.pixels, sink.width, upperRows, sink.stride};
-  const PixelSink lowerSink{sink.Row(upperRows), sink.width, sink.height - upperRows, sink.stride};
-  std::future<bool> lowerDone;
-  try {
-    lowerDone = std::async(std::launch::async, [&] { return DecodePhotoRegion(jpeg, photo.size, lower, lowerSink); });
-  } catch (const std::system_error&) {
-    return DecodePhotoRegion(jpeg, photo.size, region, sink);  // no second thread: all on this one
-  }
-  const bool upperDone = DecodePhotoRegion(jpeg, photo.size, upper, upperSink);
-  return lowerDone.get() && upperDone;
-}
-
 }  // namespace
 
 Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, int viewportWidth, int viewportHeight,
-                 Frame recycled, PhotoThreads threads) {
+                 Frame recycled) {
   viewportWidth = std::max(viewportWidth, 0);
   viewportHeight = std::max(viewportHeight, 0);
   Frame frame = std::move(recycled);
@@ -70,7 +44,7 @@ Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, i
                        photo.visibleTop + photo.visibleHeight};
   FillOutside(frame, area, layout.fillColour);
   const PixelSink sink{frame.Row(area.top) + area.left, photo.visibleWidth, photo.visibleHeight, size_t(viewportWidth)};
-  if (!DecodeVisiblePart(photoJpeg, photo, sink, threads)) {
+  if (!DecodePhotoRegion(photoJpeg, photo.size, photo.VisibleRegion(), sink)) {
     for (int y = 0; y < sink.height; ++y) std::fill_n(sink.Row(y), sink.width, layout.fillColour);
   }
   frame.backdrop = Backdrop{layout.fillColour, area};
