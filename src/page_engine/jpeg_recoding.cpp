@@ -1,9 +1,9 @@
 #include "page_engine/jpeg_recoding.h"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -23,7 +23,9 @@ class JpegCompressor {
  public:
   JpegCompressor() {
     info_.err = jpeg_std_error(&errors_.pub);
-    errors_.pub.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); };
+    errors_.pub.error_exit = [](j_common_ptr info) {
+      std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+    };
     errors_.pub.output_message = [](j_common_ptr) {};
   }
   ~JpegCompressor() {
@@ -72,11 +74,35 @@ bool EveryCoefficientComplete(const jpeg_decompress_struct& info) {
 }
 
 // Kept: the photos of a show many times over.
-constexpr size_t kKeptBytes = size_t(32) << 20;
+constexpr size_t kKeptBytes = size_t(16) << 20;
+
+// What a photo's bytes are known by: their size and two independent 64-bit hashes. The bytes
+// themselves are not kept (at 4K the page view's memory has no room to spare). Two photos that
+// matched by accident would take 2^-128; bytes made to match one shown before would show that one.
+struct Digest {
+  size_t size = 0;
+  uint64_t words = 0;
+  size_t library = 0;
+  friend bool operator==(const Digest&, const Digest&) = default;
+};
+
+Digest DigestOf(std::span<const uint8_t> bytes) {
+  Digest digest{
+      bytes.size(), 0xCBF29CE484222325ull,
+      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))};
+  // FNV-1a's step, eight bytes at a time.
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    digest.words = (digest.words ^ word) * 0x100000001B3ull;
+  }
+  for (; i < bytes.size(); ++i) digest.words = (digest.words ^ bytes[i]) * 0x100000001B3ull;
+  return digest;
+}
 
 struct Known {
-  size_t hash = 0;
-  std::vector<uint8_t> original;
+  Digest digest;
   std::shared_ptr<const std::vector<uint8_t>> recoded;
 };
 
@@ -90,16 +116,10 @@ std::deque<Known>& KnownRecodings() {
   return known;
 }
 
-size_t HashOf(std::span<const uint8_t> bytes) {
-  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
 // Under the lock.
-std::shared_ptr<const std::vector<uint8_t>> FindKnown(size_t hash, std::span<const uint8_t> jpeg) {
+std::shared_ptr<const std::vector<uint8_t>> FindKnown(const Digest& digest) {
   for (const Known& known : KnownRecodings()) {
-    if (known.hash == hash && std::equal(jpeg.begin(), jpeg.end(), known.original.begin(), known.original.end())) {
-      return known.recoded;
-    }
+    if (known.digest == digest) return known.recoded;
   }
   return nullptr;
 }
@@ -129,30 +149,29 @@ std::optional<std::vector<uint8_t>> RecodeSequentially(std::span<const uint8_t> 
 }
 
 std::shared_ptr<const std::vector<uint8_t>> PhotoRecodings::Find(std::span<const uint8_t> jpeg) {
-  const size_t hash = HashOf(jpeg);
+  const Digest digest = DigestOf(jpeg);
   const std::lock_guard<std::mutex> hold(KnownLock());
-  return FindKnown(hash, jpeg);
+  return FindKnown(digest);
 }
 
 void PhotoRecodings::Learn(std::span<const uint8_t> jpeg) {
   try {
-    const size_t hash = HashOf(jpeg);
+    const Digest digest = DigestOf(jpeg);
     {
       const std::lock_guard<std::mutex> hold(KnownLock());
-      if (FindKnown(hash, jpeg)) return;
+      if (FindKnown(digest)) return;
     }
     std::optional<std::vector<uint8_t>> recoded = RecodeSequentially(jpeg);
     if (!recoded) return;
-    Known known{hash, std::vector<uint8_t>(jpeg.begin(), jpeg.end()),
-                std::make_shared<const std::vector<uint8_t>>(std::move(*recoded))};
+    Known known{digest, std::make_shared<const std::vector<uint8_t>>(std::move(*recoded))};
     const std::lock_guard<std::mutex> hold(KnownLock());
-    if (FindKnown(hash, jpeg)) return;  // learned meanwhile on another thread
+    if (FindKnown(digest)) return;  // learned meanwhile on another thread
     std::deque<Known>& all = KnownRecodings();
     all.push_back(std::move(known));
     size_t bytes = 0;
-    for (const Known& k : all) bytes += k.original.size() + k.recoded->size();
+    for (const Known& k : all) bytes += k.recoded->size();
     while (all.size() > 1 && bytes > kKeptBytes) {
-      bytes -= all.front().original.size() + all.front().recoded->size();
+      bytes -= all.front().recoded->size();
       all.pop_front();
     }
   } catch (const std::bad_alloc&) {

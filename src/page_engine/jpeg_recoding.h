@@ -18,16 +18,15 @@ namespace page_engine {
 // The sequential recoding of a progressive `jpeg` (optimised Huffman tables, no metadata); nullopt
 // for a sequential file and for one that does not decode within `limits` (damaged, truncated,
 // too large), which then fails as it would have.
-std::optional<std::vector<uint8_t>> RecodeSequentially(std::span<const uint8_t> jpeg,
-                                                       const PhotoLimits& limits = {});
+std::optional<std::vector<uint8_t>> RecodeSequentially(std::span<const uint8_t> jpeg, const PhotoLimits& limits = {});
 
 // The recodings known to the process. Safe from any thread.
 class PhotoRecodings {
  public:
-  // The recoding of exactly these bytes; null when none is known.
+  // The recoding of these bytes (known by a 128-bit digest); null when none is known.
   static std::shared_ptr<const std::vector<uint8_t>> Find(std::span<const uint8_t> jpeg);
   // Recodes a progressive `jpeg` not known yet and keeps the recoding (the oldest ones give way
-  // beyond a few dozen megabytes). Slow, a decode and an encode: for a thread that can wait.
+  // beyond 16 MiB). Slow, a decode and an encode: for a thread that can wait.
   static void Learn(std::span<const uint8_t> jpeg);
 };
 

@@ -100,8 +100,8 @@ TEST(PhotoRecoding, WhatIsNotAProgressivePhotoIsNotRecoded) {
     std::vector<uint8_t> jpeg;
   } cases[] = {
       {"sequential", page_test::ReadFixture("photo_baseline.jpg")},
-      {"progressive CMYK (its inks would read otherwise)",
-       page_test::EncodeJpeg(40, 30, [](int, int) { return 0x336699u; }, cmyk)},
+      {"progressive CMYK (its inks would read otherwise)", page_test::EncodeJpeg(
+                                                               40, 30, [](int, int) { return 0x336699u; }, cmyk)},
       {"truncated", std::vector<uint8_t>(progressive.begin(), progressive.begin() + long(progressive.size() / 2))},
       // Its decoder smooths the blocks, a sequential file's does not.
       {"progressive, ended before its last scans", FirstScans(progressive, 3)},
