@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #include <jpeglib.h>
 
@@ -177,6 +178,24 @@ void PhotoRecodings::Learn(std::span<const uint8_t> jpeg) {
   } catch (const std::bad_alloc&) {
     // Not kept: the photo decodes from its own bytes, only slower.
   }
+}
+
+PhotoRecodingAhead::PhotoRecodingAhead(std::vector<std::span<const uint8_t>> photos) {
+  try {
+    thread_ = std::thread([this, photos = std::move(photos)] {
+      for (std::span<const uint8_t> photo : photos) {
+        if (stop_) return;
+        PhotoRecodings::Learn(photo);
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread: the photos decode from their own bytes until the show has recoded them.
+  }
+}
+
+PhotoRecodingAhead::~PhotoRecodingAhead() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace page_engine

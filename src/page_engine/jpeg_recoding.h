@@ -5,10 +5,12 @@
 // show's photographs are the same few files over and over, so each progressive one is recoded
 // once, on a thread that can wait, and decoded from its recoding from then on: a navigation nobody
 // announced (the first slide of a round) then decodes as fast as an announced one was drawn.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "page_engine/photo_decoder.h"
@@ -28,6 +30,21 @@ class PhotoRecodings {
   // Recodes a progressive `jpeg` not known yet and keeps the recoding (the oldest ones give way
   // beyond 16 MiB). Slow, a decode and an encode: for a thread that can wait.
   static void Learn(std::span<const uint8_t> jpeg);
+};
+
+// Learns the recodings of `photos` on a thread of its own, while a show starts: then even a
+// photograph's first sight decodes fast. The bytes must outlive the object. Its end lets the photo
+// under way finish and leaves the rest; without a thread to run on, nothing is learned.
+class PhotoRecodingAhead {
+ public:
+  explicit PhotoRecodingAhead(std::vector<std::span<const uint8_t>> photos);
+  ~PhotoRecodingAhead();
+  PhotoRecodingAhead(const PhotoRecodingAhead&) = delete;
+  PhotoRecodingAhead& operator=(const PhotoRecodingAhead&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace page_engine

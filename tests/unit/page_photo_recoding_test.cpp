@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "page_engine/jpeg_decompressor.h"
 #include "page_test_support.h"
@@ -136,6 +138,25 @@ TEST(PhotoRecoding, LearnedRecodingsAreFoundForExactlyTheirBytes) {
   const std::vector<uint8_t> sequential = page_test::ReadFixture("photo_baseline.jpg");
   PhotoRecodings::Learn(sequential);
   EXPECT_EQ(PhotoRecodings::Find(sequential), nullptr) << "nothing to gain";
+}
+
+TEST(PhotoRecoding, PhotosAreLearnedAheadOnAThreadOfTheirOwn) {
+  page_test::JpegOptions progressive;
+  progressive.progressive = true;
+  const std::vector<uint8_t> first =
+      page_test::EncodeJpeg(64, 48, page_test::Quadrants(64, 48, 1, 2, 3, 4), progressive);
+  const std::vector<uint8_t> second =
+      page_test::EncodeJpeg(48, 64, page_test::Quadrants(48, 64, 5, 6, 7, 8), progressive);
+  const std::vector<uint8_t> sequential = page_test::EncodeJpeg(32, 32, page_test::Quadrants(32, 32, 9, 8, 7, 6));
+  {
+    const PhotoRecodingAhead ahead({first, sequential, second});
+    for (int wait = 0; wait < 1000 && !PhotoRecodings::Find(second); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  EXPECT_NE(PhotoRecodings::Find(first), nullptr);
+  EXPECT_NE(PhotoRecodings::Find(second), nullptr);
+  EXPECT_EQ(PhotoRecodings::Find(sequential), nullptr);
 }
 
 }  // namespace

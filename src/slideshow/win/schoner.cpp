@@ -8,7 +8,9 @@
 #include "settings/win/settings_store.h"
 #include "slideshow/win/environment_guard.h"
 #include "slideshow/win/temp_file_name.h"
+#include "resource_ids.h"
 #include "ui/application.h"
+#include "ui/resource_stream.h"
 
 namespace slideshow {
 namespace {
@@ -39,6 +41,7 @@ TSchoner::~TSchoner() {
   // Nothing that happens while the window is taken down is input to the run.
   SetWindowProc(StandardWindowProc());
   wall_.reset();
+  recodingAhead_.reset();
   // The browser's window is a child of ours: let it go while its parent still exists.
   cycle_.reset();
   WebBrowser1.reset();
@@ -88,6 +91,13 @@ void TSchoner::FormCreate() {
   cycle_.emplace(*this, *WebBrowser1);
   cycle_->FTicksLeft = SlideCycle::kTicksBeforeFirstSlide;
   LoadSettings();
+  if (RunMode == saver_host::rmSaver) {
+    // Two seconds before the first slide: time enough for every progressive photograph to be
+    // recoded, so that the first slide decodes as fast as the ones announced ahead.
+    std::vector<std::span<const uint8_t>> photos;
+    for (int photo = 0; photo < kPhotoCount; ++photo) photos.push_back(ui::ResourceBytes(PhotoResourceBase + photo));
+    recodingAhead_.emplace(std::move(photos));
+  }
 }
 
 void TSchoner::LoadSettings() { cycle_->FEffect = settings::ReadEffect(); }

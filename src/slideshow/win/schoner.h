@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "page_engine/jpeg_recoding.h"
 #include "page_engine/web_browser.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/win/monitor_wall.h"
@@ -83,6 +84,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   std::optional<SlideCycle> cycle_;    // made once the browser exists
   std::unique_ptr<MonitorWall> wall_;  // saver mode: the windows of the further monitors
   std::vector<MonitorArea> monitors_;  // the layout they were made for
+  // Saver mode: the progressive photographs recoded while the black start page shows.
+  std::optional<page_engine::PhotoRecodingAhead> recodingAhead_;
   ui::Timer Timer1;
   ui::WindowProcedure FOldWndProc;
   RunRecordKeeper runRecord_;
