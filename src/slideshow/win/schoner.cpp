@@ -95,7 +95,13 @@ void TSchoner::FormCreate() {
     // Two seconds before the first slide: time enough for every progressive photograph to be
     // recoded, so that the first slide decodes as fast as the ones announced ahead.
     std::vector<std::span<const uint8_t>> photos;
-    for (int photo = 0; photo < kPhotoCount; ++photo) photos.push_back(ui::ResourceBytes(PhotoResourceBase + photo));
+    for (int photo = 0; photo < kPhotoCount; ++photo) {
+      try {
+        photos.push_back(ui::ResourceBytes(PhotoResourceBase + photo));
+      } catch (const std::exception&) {
+        // Missing: the slide that needs it reports that; nothing to recode here.
+      }
+    }
     recodingAhead_.emplace(std::move(photos));
   }
 }
