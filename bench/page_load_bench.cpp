@@ -65,8 +65,8 @@ slideshow::SizeAttribute FitOf(const Scenario& s) {
 
 class Workspace {
  public:
-  // `recoded`: a progressive photo of its own (other noise), recoded as the show recodes the
-  // photos it announces, so that its page decodes from the recoding.
+  // `recoded`: a progressive photo of its own (other noise), recoded as the saver recodes its
+  // photographs at its start, so that its page decodes from the recoding.
   Scenario Make(const std::string& name, int photoWidth, int photoHeight, bool progressive, int windowWidth,
                 int windowHeight, bool recoded = false) {
     Scenario s{folder_.Path(name + ".htm"),

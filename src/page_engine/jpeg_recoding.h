@@ -2,9 +2,9 @@
 // A progressive JPEG decodes two to three times slower than the same picture coded sequentially:
 // each of its scans is a pass over the whole photo. libjpeg recodes one into the other without loss
 // (the DCT coefficients stay as they are, so the decoded pixels are the same, bit for bit). The
-// show's photographs are the same few files over and over, so each progressive one is recoded
-// once, on a thread that can wait, and decoded from its recoding from then on: a navigation nobody
-// announced (the first slide of a round) then decodes as fast as an announced one was drawn.
+// show's photographs are the same few files over and over, so the saver recodes its progressive
+// ones once, on a thread of its own as it starts, and every decode of them from then on reads the
+// recoding: a navigation nobody announced (the first slide of a round) decodes fast too.
 #include <atomic>
 #include <cstdint>
 #include <memory>

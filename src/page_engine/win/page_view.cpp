@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "page_engine/jpeg_recoding.h"
 #include "page_engine/page_loader.h"
 #include "page_engine/win/display_refresh.h"
 #include "page_engine/win/performance_clock.h"
@@ -107,8 +106,6 @@ void PageView::Navigate(const std::string& path) {
 void PageView::PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {
   DrawAhead([text = std::move(pageText), photo = std::move(photo), folder = ownFilesFolder_](
                 Frame recycled, int width, int height) mutable {
-    // Recoded now, while there is time, a progressive photo decodes fast when it comes unannounced.
-    PhotoRecodings::Learn(photo);
     return PreparePage(text, std::move(photo), width, height, folder, std::move(recycled));
   });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "page_engine/jpeg_recoding.h"
 #include "page_engine/page_layout.h"
 #include "page_engine/page_renderer.h"
 #include "page_engine/photo_decoder.h"
@@ -97,7 +96,6 @@ void MonitorWall::PrepareNext(std::optional<int> primaryPhoto) {
   for (size_t i = 0; i < screens_.size(); ++i) {
     const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + next_->photos[i]);
     screens_[i].window->DrawAhead([jpeg](page_engine::Frame recycled, int width, int height) {
-      page_engine::PhotoRecodings::Learn(jpeg);  // while there is time (see PhotoRecodings)
       return DrawPhotoPage(jpeg, width, height, std::move(recycled));
     });
   }

@@ -5,9 +5,9 @@
 //                                      real clock; first-frame delay, frame times, CPU and memory.
 //                                      As the show does, the second page is announced ahead
 //                                      (PrepareNavigation) unless "cold" says the show could not (a
-//                                      round's first slide: its photograph was announced in an
-//                                      earlier round) or "first" that it is the show's first sight
-//                                      of the photograph.
+//                                      round's first slide: its photograph recoded at the saver's
+//                                      start) or "first" that it is the view's first sight of the
+//                                      photograph.
 // The landscape photo's page leaves through the transition to the portrait photo's page (or the
 // first given photograph's to the second's). Once the
 // picture stands, "ready.txt" in <folder> tells the layout; the program then waits for "quit.txt"
@@ -153,7 +153,7 @@ int Run(const Options& options) {
           SlidePageText(ExitMeta(-1), w, h, portrait, portraitSize.width, portraitSize.height);
       view.PrepareNavigation(text, test_support::ReadFile(portrait));
     } else if (!options.firstSight) {
-      // What an announcement of this photograph in an earlier round left behind.
+      // As the saver has it: its photographs recoded while its start page showed.
       page_engine::PhotoRecodings::Learn(test_support::ReadFile(portrait));
     }
     PumpFor(600);  // the page announced is drawn a quarter second after the view last moved
