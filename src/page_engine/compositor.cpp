@@ -57,17 +57,18 @@ const RevealPattern& PatternOrThrow(int pattern) {
 constexpr size_t kNextRowPixels = 256;
 constexpr size_t kPixelsPerLine = 16;
 
-void BlendRows(const Frame& from, const Frame& to, int weight, const PixelSink& out, const PixelRect& clip) {
+// The rows of `clip` blended into `out`, the clip's top-left pixel, rows `stride` pixels apart.
+void BlendRows(const Frame& from, const Frame& to, int weight, const PixelRect& clip, uint32_t* out, size_t stride) {
   const PixelWriter write(clip);
   const size_t count = size_t(clip.right - clip.left);
-  for (int y = clip.top; y < clip.bottom; ++y) {
+  for (int y = clip.top; y < clip.bottom; ++y, out += stride) {
     if (y + 1 < clip.bottom) {
       for (size_t ahead = 0; ahead < std::min(count, kNextRowPixels); ahead += kPixelsPerLine) {
         __builtin_prefetch(from.Row(y + 1) + clip.left + ahead);
         __builtin_prefetch(to.Row(y + 1) + clip.left + ahead);
       }
     }
-    write.Blend(from.Row(y) + clip.left, to.Row(y) + clip.left, out.Row(y) + clip.left, count, weight);
+    write.Blend(from.Row(y) + clip.left, to.Row(y) + clip.left, out, count, weight);
   }
 }
 
@@ -100,7 +101,20 @@ void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, ui
 
 void ComposeBlend(const Frame& from, const Frame& to, double p, const PixelSink& out, const PixelRect& clip) {
   const PixelRect cut = PrepareClip(from, to, out, clip);
-  if (!cut.Empty()) BlendRows(from, to, BlendWeight(p), out, cut);
+  if (!cut.Empty()) BlendRows(from, to, BlendWeight(p), cut, out.Row(cut.top) + cut.left, out.stride);
+}
+
+void ComposeBlendBand(const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& band) {
+  CheckInputs(from, to);
+  if (clip.Empty()) return;
+  if (Intersection(clip, PixelRect{0, 0, from.width, from.height}) != clip) {
+    throw std::invalid_argument("the band lies outside the transition frames");
+  }
+  if (band.width != clip.right - clip.left || band.height != clip.bottom - clip.top ||
+      band.stride < size_t(band.width)) {
+    throw std::invalid_argument("the band buffer differs from its clip in size");
+  }
+  BlendRows(from, to, BlendWeight(p), clip, band.pixels, band.stride);
 }
 
 bool RevealIncrementally(int pattern, const Frame& from, const Frame& to, double before, double after, uint32_t seed,

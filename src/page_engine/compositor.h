@@ -33,6 +33,10 @@ int BlendWeight(double p);
 void ComposeReveal(int pattern, const Frame& from, const Frame& to, double p, uint32_t seed, const PixelSink& out,
                    const PixelRect& clip);
 void ComposeBlend(const Frame& from, const Frame& to, double p, const PixelSink& out, const PixelRect& clip);
+// The fade's frame within `clip` (inside the frame) into `band`, a buffer of the clip's size whose
+// row 0 and column 0 are the clip's top row and left column: the frame passed on without a frame
+// of its own. Throws std::invalid_argument as above, and for a band or clip that does not fit.
+void ComposeBlendBand(const Frame& from, const Frame& to, double p, const PixelRect& clip, const PixelSink& band);
 
 // Brings `out` (the size of `to`), which holds the frame of `pattern` at `before`, to the frame at
 // `after` by writing only the pixels that turn new, for a pattern whose changes are too scattered

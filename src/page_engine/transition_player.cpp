@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -34,6 +33,23 @@ std::vector<PixelRect> ClippedTo(const std::vector<PixelRect>& rects, const Pixe
     if (!cut.Empty()) clipped.push_back(cut);
   }
   return clipped;
+}
+
+// A band of rows small enough to stay in a core's own cache, beside the rows it is drawn from,
+// until it is passed on.
+constexpr size_t kBandBytes = 128 * 1024;
+
+int BandRows(const PixelRect& r) { return std::max(1, int(kBandBytes / (size_t(std::max(1, r.right - r.left)) * 4))); }
+
+// Calls `draw` for `r`, in bands of rows when `banded`.
+template <typename Draw>
+void DrawInBands(const PixelRect& r, bool banded, Draw draw) {
+  if (!banded) {
+    draw(r);
+    return;
+  }
+  const int rows = BandRows(r);
+  for (int top = r.top; top < r.bottom; top += rows) draw(PixelRect{r.left, top, r.right, std::min(r.bottom, top + rows)});
 }
 
 }  // namespace
@@ -105,6 +121,7 @@ void TransitionPlayer::FinishTransition() {
   leaving_ = Frame();
   composed_ = Frame();
   composedProgress_ = -1;
+  bandBuffer_ = {};
 }
 
 bool TransitionPlayer::Animating(double now) const {
@@ -135,45 +152,74 @@ const Frame& TransitionPlayer::FrameAt(double now) {
   return composed_;
 }
 
-std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink& target, bool redrawAll) {
+std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink& target, bool redrawAll,
+                                                     const PartDrawn& partDrawn) {
   if (target.width != page_.width || target.height != page_.height) {
     throw std::invalid_argument("the frame target differs from the page in size");
   }
   if (redrawAll) drawn_ = Drawn::Unknown;
   const PixelRect whole{0, 0, page_.width, page_.height};
+  auto tellTarget = [&](const PixelRect& r) {
+    if (partDrawn) partDrawn(DrawnPart{r, target.Row(r.top) + r.left, target.stride});
+  };
   auto copyPage = [&](const PixelRect& r) {
     for (int y = r.top; y < r.bottom; ++y) {
       std::copy(page_.Row(y) + r.left, page_.Row(y) + r.right, target.Row(y) + r.left);
     }
+    tellTarget(r);
   };
+  const bool banded = bool(partDrawn);
   if (running_) {
     const bool ended = !Animating(now);
     const double progress = ended ? 1.0 : ProgressAt(now);
     const bool blend = transition_.kind == ExitKind::Blend;
+    // A fade frame changes all its transition's area and needs nothing of the frame before: it
+    // goes to the caller through a band buffer, which stays in the cache, and not the target.
+    const bool pastTarget = banded && blend && !ended && drawn_ != Drawn::Unknown;
     std::vector<PixelRect> changes;
-    if (drawn_ != Drawn::Transition) {
+    if (drawn_ == Drawn::Unknown) {
       changes = {whole};
+    } else if (drawn_ == Drawn::OutsideChanging && !pastTarget) {
+      changes = ClippedTo({whole}, changing_);  // the target catches up
     } else if (blend) {
-      changes = BlendChanges(page_.width, page_.height, drawnProgress_, progress);
+      changes = ClippedTo(BlendChanges(page_.width, page_.height, drawnProgress_, progress), changing_);
     } else {
-      changes =
-          RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, progress, transition_.seed);
+      changes = ClippedTo(
+          RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, progress, transition_.seed),
+          changing_);
     }
-    if (drawn_ == Drawn::Transition) changes = ClippedTo(changes, changing_);
     // A dissolve step turns pixels all over the frame: they are written one by one instead.
     const bool incremented = !ended && !blend && drawn_ == Drawn::Transition && !changes.empty() &&
                              RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, progress,
                                                  transition_.seed, target);
-    for (const PixelRect& r : incremented ? std::span<const PixelRect>() : std::span<const PixelRect>(changes)) {
-      if (ended) {
-        copyPage(r);  // the last frame is the page itself
-      } else if (blend) {
-        ComposeBlend(leaving_, page_, progress, target, r);
-      } else {
-        ComposeReveal(transition_.pattern, leaving_, page_, progress, transition_.seed, target, r);
+    if (incremented) {
+      std::for_each(changes.begin(), changes.end(), tellTarget);
+    } else {
+      for (const PixelRect& r : changes) {
+        DrawInBands(r, banded, [&](const PixelRect& band) {
+          if (pastTarget) {
+            bandBuffer_.resize(size_t(band.right - band.left) * size_t(band.bottom - band.top));
+            const PixelSink buffer{bandBuffer_.data(), band.right - band.left, band.bottom - band.top,
+                                   size_t(band.right - band.left)};
+            ComposeBlendBand(leaving_, page_, progress, band, buffer);
+            partDrawn(DrawnPart{band, buffer.pixels, buffer.stride});
+          } else if (ended) {
+            copyPage(band);  // the last frame is the page itself
+          } else if (blend) {
+            ComposeBlend(leaving_, page_, progress, target, band);
+            tellTarget(band);
+          } else {
+            ComposeReveal(transition_.pattern, leaving_, page_, progress, transition_.seed, target, band);
+            tellTarget(band);
+          }
+        });
       }
     }
-    drawn_ = Drawn::Transition;
+    if (!pastTarget) {
+      drawn_ = Drawn::Transition;
+    } else if (!changes.empty()) {
+      drawn_ = Drawn::OutsideChanging;
+    }
     drawnProgress_ = progress;
     if (ended) {
       FinishTransition();
@@ -182,9 +228,15 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     return changes;
   }
   if (drawn_ == Drawn::Page) return {};
-  copyPage(whole);
+  if (!page_.Empty()) DrawInBands(whole, banded, copyPage);
   drawn_ = Drawn::Page;
   return page_.Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{whole};
+}
+
+void TransitionPlayer::CatchUp(const PixelSink& target) {
+  if (drawn_ != Drawn::OutsideChanging) return;
+  ComposeBlend(leaving_, page_, drawnProgress_, target, changing_);
+  drawn_ = Drawn::Transition;
 }
 
 }  // namespace page_engine

@@ -3,6 +3,7 @@
 // transition of the page being left when a new one arrives. Time is passed in (seconds), so the
 // same frames come out for the same clock readings.
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -58,15 +59,30 @@ class TransitionPlayer {
   // after a cut or ReplacePage, all of it is drawn. Nothing moved: nothing drawn, nothing returned.
   // Needs no frame of its own beside the two pages. Throws std::invalid_argument for a target of
   // another size.
-  std::vector<PixelRect> DrawFrameAt(double now, const PixelSink& target, bool redrawAll = false);
+  // With `partDrawn`, the changes are drawn in bands of rows, each told to it as soon as it is
+  // drawn, so that it can pass them on while they are still in the cache; a fade's frames then go
+  // to it through a band buffer of the player's, past the target, which holds them only once
+  // CatchUp has drawn them there.
+  struct DrawnPart {
+    PixelRect rect;          // in the page
+    const uint32_t* pixels;  // its top-left pixel
+    size_t stride;           // pixels from one of its rows to the next
+  };
+  using PartDrawn = std::function<void(const DrawnPart&)>;
+  std::vector<PixelRect> DrawFrameAt(double now, const PixelSink& target, bool redrawAll = false,
+                                     const PartDrawn& partDrawn = {});
+  // Whether the target of DrawFrameAt holds the frame last drawn; if not, CatchUp draws it there.
+  bool TargetHoldsFrame() const { return drawn_ != Drawn::OutsideChanging; }
+  void CatchUp(const PixelSink& target);
 
   // The page arriving (or shown), and the transition that runs or ran last.
   const Frame& Page() const { return page_; }
   const Transition& LastTransition() const { return transition_; }
 
  private:
-  // What the target of DrawFrameAt holds.
-  enum class Drawn { Unknown, Transition, Page };
+  // What the target of DrawFrameAt holds: OutsideChanging, the frame last drawn only outside
+  // `changing_`, as it went past the target.
+  enum class Drawn { Unknown, Transition, OutsideChanging, Page };
 
   Transition ChooseTransition(const ExitTransition& leaving, double now);
   // The transition has run its course: the frame it started from becomes the spare.
@@ -84,6 +100,7 @@ class TransitionPlayer {
   Drawn drawn_ = Drawn::Unknown;
   double drawnProgress_ = 0;  // of the transition frame the target holds
   PixelRect changing_;        // where the running transition changes anything (see Backdrop)
+  std::vector<uint32_t> bandBuffer_;  // a band of the fade frame on its way past the target
 };
 
 }  // namespace page_engine

@@ -164,6 +164,39 @@ TEST(CompositorChanges, StreamingTheWholeFrameEqualsComposingItInPlainBands) {
   }
 }
 
+// A fade band composed into a buffer of its own holds the frame composed whole, for clips
+// anywhere in the frame, small ones and one large enough to be streamed, in a buffer whose rows
+// are longer than the clip's.
+TEST(CompositorChanges, AFadeBandInABufferOfItsOwnIsThatPartOfTheWholeFrame) {
+  const int w = 1031, h = 1100;
+  const Frame from = RandomFrame(w, h, 3), to = RandomFrame(w, h, 4);
+  for (const PixelRect& clip : {PixelRect{0, 0, w, h}, PixelRect{5, 7, 6, 8}, PixelRect{3, 900, w - 1, 932},
+                                PixelRect{17, 0, 1000, 1100}}) {
+    for (double p : {0.0, 0.41, 1.0}) {
+      Frame whole;
+      ComposeBlend(from, to, p, whole);
+      const int bandWidth = clip.right - clip.left, bandHeight = clip.bottom - clip.top;
+      const size_t stride = size_t(bandWidth) + 5;
+      std::vector<uint32_t> band(stride * size_t(bandHeight), 0xEEEEEE);
+      ComposeBlendBand(from, to, p, clip, PixelSink{band.data(), bandWidth, bandHeight, stride});
+      int wrong = 0;
+      for (int y = clip.top; y < clip.bottom; ++y) {
+        for (int x = clip.left; x < clip.right; ++x) {
+          wrong += band[size_t(y - clip.top) * stride + size_t(x - clip.left)] != whole.At(x, y);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << clip.left << "," << clip.top << " at " << p;
+    }
+  }
+  std::vector<uint32_t> band(100);
+  EXPECT_THROW(ComposeBlendBand(from, to, 0.5, {0, 0, 10, 11}, PixelSink{band.data(), 10, 10, 10}),
+               std::invalid_argument);
+  EXPECT_THROW(ComposeBlendBand(from, to, 0.5, {w - 5, 0, w + 5, 10}, PixelSink{band.data(), 10, 10, 10}),
+               std::invalid_argument);
+  EXPECT_THROW(ComposeBlendBand(from, Frame(4, 4), 0.5, {0, 0, 2, 2}, PixelSink{band.data(), 2, 2, 2}),
+               std::invalid_argument);
+}
+
 // The changed rectangles lie in the frame, and a pattern that changes a small area names little
 // more than that area: a wipe one strip, the boxes and circles a ring.
 TEST(CompositorChanges, RectanglesStayInTheFrameAndNearTheChange) {

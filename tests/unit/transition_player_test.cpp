@@ -1,8 +1,11 @@
 // The transition player: cuts, timing, a new page during a transition, the random pick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "page_engine/compositor.h"
 #include "page_engine/transition_player.h"
@@ -297,6 +300,70 @@ TEST(TransitionPlayerDrawing, DrawsAllWhereTheTargetMayHoldSomethingElse) {
   EXPECT_EQ(players.target.pixels, Noise(5).pixels);
   Frame small(kW - 1, kH);
   EXPECT_THROW(players.drawing.DrawFrameAt(3.0, SinkOf(small)), std::invalid_argument);
+}
+
+// Drawing and passing each part on: what is passed on, put where it belongs, makes the frame
+// composed whole, and a fade's frames, drawn past the target, reach it once caught up. Frames wide
+// and tall enough for several bands of rows.
+TEST(TransitionPlayerDrawing, PassesOnEachPartAsItIsDrawn) {
+  constexpr int w = 640, h = 160;
+  auto noise = [](uint32_t seed) {
+    Frame frame(w, h);
+    for (uint32_t& v : frame.pixels) v = (seed = seed * 1664525u + 1013904223u) >> 8;
+    return frame;
+  };
+  std::vector<ExitTransition> exits{Blend()};
+  for (int pattern = 0; pattern < kRevealPatternCount; ++pattern) exits.push_back(Reveal(pattern));
+  for (const ExitTransition& exit : exits) {
+    SCOPED_TRACE(exit.kind == ExitKind::Blend ? "fade" : "pattern " + std::to_string(exit.pattern));
+    TransitionPlayer whole(42), drawing(42);
+    Frame target(w, h, 0xEEEEEE), screen(w, h, 0xEEEEEE);
+    auto passOn = [&](const TransitionPlayer::DrawnPart& part) {
+      ASSERT_EQ(Intersection(part.rect, PixelRect{0, 0, w, h}), part.rect);
+      for (int y = part.rect.top; y < part.rect.bottom; ++y) {
+        const uint32_t* row = part.pixels + size_t(y - part.rect.top) * part.stride;
+        std::copy(row, row + (part.rect.right - part.rect.left), screen.Row(y) + part.rect.left);
+      }
+    };
+    for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(noise(1), {}, 0.0);
+    drawing.DrawFrameAt(0.0, SinkOf(target), false, passOn);
+    ASSERT_EQ(screen.pixels, noise(1).pixels) << "the first page";
+    for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(noise(2), exit, 10.0);
+    // 10.0001 moves the fade by no step of its weight; 12.999 is its last step before the end.
+    for (double now : {10.2, 10.2001, 11.0, 11.9, 12.5, 12.999, 13.0, 14.0}) {
+      const std::vector<PixelRect> changes = drawing.DrawFrameAt(now, SinkOf(target), false, passOn);
+      ASSERT_EQ(screen.pixels, whole.FrameAt(now).pixels) << "at " << now;
+      if (!drawing.TargetHoldsFrame()) {
+        EXPECT_EQ(exit.kind, ExitKind::Blend) << "only a fade goes past the target";
+        Frame caughtUp = target;
+        drawing.CatchUp(SinkOf(caughtUp));
+        EXPECT_EQ(caughtUp.pixels, screen.pixels) << "at " << now;
+        EXPECT_TRUE(drawing.TargetHoldsFrame());
+        target = caughtUp;
+      } else {
+        EXPECT_EQ(target.pixels, screen.pixels) << "at " << now;
+      }
+    }
+  }
+}
+
+// A fade's last frames, all gone past the target: the end still brings the target to the page.
+TEST(TransitionPlayerDrawing, TheFadesEndReachesTheTargetItWentPast) {
+  TransitionPlayer player(42);
+  Frame target(kW, kH, 0xEEEEEE);
+  int parts = 0;
+  auto count = [&](const TransitionPlayer::DrawnPart&) { ++parts; };
+  player.ShowPage(Noise(1), {}, 0.0);
+  player.DrawFrameAt(0.0, SinkOf(target), false, count);
+  player.ShowPage(Noise(2), Blend(), 10.0);
+  player.DrawFrameAt(12.999, SinkOf(target), false, count);  // the weight of the end already
+  EXPECT_FALSE(player.TargetHoldsFrame());
+  EXPECT_EQ(target.pixels, Noise(1).pixels) << "the fade frame went past the target";
+  parts = 0;
+  EXPECT_FALSE(player.DrawFrameAt(13.0, SinkOf(target), false, count).empty());
+  EXPECT_GT(parts, 0);
+  EXPECT_TRUE(player.TargetHoldsFrame());
+  EXPECT_EQ(target.pixels, Noise(2).pixels);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "page_engine/page_loader.h"
 #include "page_engine/win/display_refresh.h"
 #include "page_engine/win/performance_clock.h"
+#include "page_engine/win/pixel_blit.h"
 #include "ui/win_handles.h"
 
 namespace page_engine {
@@ -236,9 +237,23 @@ void PageView::OnFrameDue() {
 }
 
 void PageView::OnPaint() {
+  CatchUpBuffer();
   const ui::PaintDC paint(Handle());
   buffer_.Blit(paint.get(), paint.Area());  // clipped to what was invalidated
   ReportFrameShown();
+}
+
+void PageView::CatchUpBuffer() {
+  if (player_.TargetHoldsFrame()) return;
+  const Frame& page = player_.Page();
+  if (std::optional<PixelSink> area = buffer_.Area(kPageInset, kPageInset, page.width, page.height)) {
+    player_.CatchUp(*area);
+  }
+}
+
+Frame PageView::BackBufferSnapshot() {
+  CatchUpBuffer();
+  return buffer_.Snapshot();
 }
 
 void PageView::PresentFrame(double now) {
@@ -256,16 +271,30 @@ void PageView::PresentFrame(double now) {
   const bool redrawAll = !bufferHoldsPage_ || page.width != drawnWidth_ || page.height != drawnHeight_;
   bufferHoldsPage_ = false;  // until the drawing below is complete
   if (redrawAll) buffer_.ClearOutside({kPageInset, kPageInset, kPageInset + page.width, kPageInset + page.height});
-  const std::vector<PixelRect> changes = player_.DrawFrameAt(now, *area, redrawAll);
+  // Each part goes to the window as soon as it is drawn, while it is still in the cache: at 4K a
+  // frame is as large as the whole cache, and copying it afterwards would read it all back from
+  // memory. What cannot go this way is painted as invalidated.
+  std::optional<ui::WindowDC> window;
+  if (!redrawAll) window.emplace(Handle());
+  bool copied = window && *window;
+  TransitionPlayer::PartDrawn copyPart;
+  if (copied) {
+    copyPart = [&](const TransitionPlayer::DrawnPart& part) {
+      copied = copied && BlitPixels(window->get(), part.rect.left + kPageInset, part.rect.top + kPageInset,
+                                    part.rect.right - part.rect.left, part.rect.bottom - part.rect.top,
+                                    part.pixels, part.stride);
+    };
+  }
+  const std::vector<PixelRect> changes = player_.DrawFrameAt(now, *area, redrawAll, copyPart);
   bufferHoldsPage_ = true;
   drawnWidth_ = page.width;
   drawnHeight_ = page.height;
   if (redrawAll) {
     InvalidateRect(Handle(), nullptr, FALSE);
-  } else if (!changes.empty()) {
+  } else if (!changes.empty() && !copied) {
     InvalidateChanges(changes);
   }
-  FrameShown(now, redrawAll || !changes.empty());
+  FrameShown(now, redrawAll || (!changes.empty() && !copied));
 }
 
 void PageView::InvalidateChanges(const std::vector<PixelRect>& changes) {

@@ -90,8 +90,8 @@ class PageView : public WebBrowser, private ui::Window {
   // Whether a transition is running (and the frame timer with it).
   bool Animating() const;
 
-  // The back buffer as it stands: the whole control, the page at (2, 2).
-  Frame BackBufferSnapshot() const { return buffer_.Snapshot(); }
+  // The back buffer, holding the frame on screen: the whole control, the page at (2, 2).
+  Frame BackBufferSnapshot();
 
   // Called each time the window shows the frame of a new clock reading, with that reading: once
   // it is painted, or at once when it equals the frame on screen.
@@ -112,6 +112,8 @@ class PageView : public WebBrowser, private ui::Window {
   void OnSize();
   void OnFrameDue();
   void OnPaint();
+  // Draws into the back buffer the frame that went to the window past it (see DrawFrameAt).
+  void CatchUpBuffer();
   // Brings the back buffer to the frame at `now` and invalidates what changed.
   void PresentFrame(double now);
   void InvalidateChanges(const std::vector<PixelRect>& changes);
