@@ -220,7 +220,8 @@ void PageView::OnSize() {
 }
 
 void PageView::OnFrameDue() {
-  if (!pacer_.TakeFrame(PerformanceSeconds())) {
+  const double woken = PerformanceSeconds();
+  if (!pacer_.TakeFrame(woken + FrameLead())) {
     UpdateFrameTimer(clock_(), false);  // early: due a little later
     return;
   }
@@ -233,7 +234,22 @@ void PageView::OnFrameDue() {
     PresentFrame(now);
   }
   UpdateWindow(Handle());
+  // From the moment the view was to wake: a frame that waited for another view's counts that too.
+  const double took = PerformanceSeconds() - std::min(woken, wakeAt_);
+  frameTook_ = frameTook_ < 0 ? took : std::max(took, frameTook_ * kFrameTookDecay);
   UpdateFrameTimer(now, false);
+}
+
+double PageView::FrameLead() const {
+  const double period = pacer_.Period();
+  if (frameTook_ < 0) {
+    // Nothing timed yet: a fade's frames change all of its area from the first on.
+    return player_.LastTransition().kind == ExitKind::Blend ? kFirstFadeLeadPeriods * period : 0;
+  }
+  // Frames quick to draw are begun on their moment, so that the views of one transition on
+  // several monitors still wake together and reach the screen in one go.
+  if (frameTook_ < kLeastLeadPeriods * period) return 0;
+  return std::min(frameTook_, kMostLeadPeriods * period);
 }
 
 void PageView::OnPaint() {
@@ -271,9 +287,10 @@ void PageView::PresentFrame(double now) {
   const bool redrawAll = !bufferHoldsPage_ || page.width != drawnWidth_ || page.height != drawnHeight_;
   bufferHoldsPage_ = false;  // until the drawing below is complete
   if (redrawAll) buffer_.ClearOutside({kPageInset, kPageInset, kPageInset + page.width, kPageInset + page.height});
-  // Each part goes to the window as soon as it is drawn, while it is still in the cache: at 4K a
-  // frame is as large as the whole cache, and copying it afterwards would read it all back from
-  // memory. What cannot go this way is painted as invalidated.
+  // Each part goes to the window as soon as it is drawn, while it is still in the cache (a fade's
+  // straight from the player's band buffer): at 4K a frame is as large as the whole cache, and
+  // blitting it once drawn would read it all back from memory. What cannot go this way is painted
+  // as invalidated.
   std::optional<ui::WindowDC> window;
   if (!redrawAll) window.emplace(Handle());
   bool copied = window && *window;
@@ -360,7 +377,12 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   }
   // A frame message goes ahead of input in the queue: even when frames run late, the thread gets
   // a moment for its input between two of them.
-  frameTimer_->Arm(std::max(kLeastFrameWait, pacer_.UntilNext(PerformanceSeconds())));
+  // Woken ahead of the frame's moment by as long as a frame takes, so that it reaches the window
+  // on its beat rather than a frame's work later.
+  const double wokenAt = PerformanceSeconds();
+  const double wait = std::max(kLeastFrameWait, pacer_.UntilNext(wokenAt + FrameLead()));
+  wakeAt_ = wokenAt + wait;
+  frameTimer_->Arm(wait);
 }
 
 }  // namespace page_engine
