@@ -33,6 +33,14 @@ bool FramePacer::TakeFrame(double now) {
   return true;
 }
 
+void FrameLead::Took(double seconds) { took_ = took_ < 0 ? seconds : std::max(seconds, took_ * kDecay); }
+
+double FrameLead::Seconds(double period, bool fade) const {
+  if (took_ < 0) return fade ? kFirstFadePeriods * period : 0;
+  if (took_ < kLeastPeriods * period) return 0;
+  return std::min(took_, kMostPeriods * period);
+}
+
 double FramePacer::UntilNext(double now) const { return std::max(0.0, start_ + double(nextSlot_) * period_ - now); }
 
 }  // namespace page_engine

@@ -32,4 +32,26 @@ class FramePacer {
   long long nextSlot_ = 1;  // the next frame is due at start_ + nextSlot_ * period_
 };
 
+// How long before a frame's moment its drawing begins, so that a frame slow to draw still reaches
+// the window on its beat: as long as frames took of late (the longest of them, fading by a little
+// each frame), at most kMostPeriods refresh periods. Frames quicker than kLeastPeriods are begun on
+// their moment, so that the views of one transition on several monitors still wake together and
+// reach the screen in one go. Before any frame was timed, a fade (which changes all of its area
+// from its first frame on) is begun kFirstFadePeriods ahead, anything else on its moment.
+class FrameLead {
+ public:
+  static constexpr double kDecay = 0.97;
+  static constexpr double kMostPeriods = 0.6;
+  static constexpr double kLeastPeriods = 0.25;
+  static constexpr double kFirstFadePeriods = 0.4;
+
+  // A frame took `seconds`, from the moment it was to begin until it reached the window.
+  void Took(double seconds);
+  // The lead, in seconds, for frames `period` seconds apart.
+  double Seconds(double period, bool fade) const;
+
+ private:
+  double took_ = -1;  // below 0 before any frame was timed
+};
+
 }  // namespace page_engine

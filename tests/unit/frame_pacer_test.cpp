@@ -84,5 +84,38 @@ TEST(FramePacer, AFastTimerGetsNoMoreFramesThanTheDisplayShows) {
   }
 }
 
+// How far ahead of its moment a frame is begun, at 60 Hz (a period of 16.7 ms).
+TEST(FrameLead, BeginsFramesAheadByAsLongAsTheyTook) {
+  constexpr double period = 1.0 / 60;
+  struct LeadCase {
+    const char* name;
+    std::vector<double> tookMs;
+    bool fade;
+    double leadMs;
+  };
+  const LeadCase cases[] = {
+      {"a fade before any frame was timed", {}, true, 0.4 * period / kMs},
+      {"a pattern before any frame was timed", {}, false, 0},
+      {"frames quick to draw", {1, 3, 2}, true, 0},
+      {"frames slow to draw", {9}, false, 9},
+      {"the longest of late", {9, 6, 6}, true, 9 * 0.97 * 0.97},
+      {"a frame slower than the rest", {6, 6, 9.5}, true, 9.5},
+      {"a stall, cut to most of a period", {60}, true, 0.6 * period / kMs},
+  };
+  for (const LeadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameLead lead;
+    for (double ms : c.tookMs) lead.Took(ms * kMs);
+    EXPECT_NEAR(lead.Seconds(period, c.fade), c.leadMs * kMs, 1e-9);
+  }
+  // After one slow frame, quick ones: the lead fades over a good many frames, then stops.
+  FrameLead lead;
+  lead.Took(9 * kMs);
+  int quickFrames = 0;
+  for (; quickFrames < 100 && lead.Seconds(period, false) > 0; ++quickFrames) lead.Took(1 * kMs);
+  EXPECT_GT(quickFrames, 10);
+  EXPECT_LT(quickFrames, 100);
+}
+
 }  // namespace
 }  // namespace page_engine

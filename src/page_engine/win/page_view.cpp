@@ -221,7 +221,7 @@ void PageView::OnSize() {
 
 void PageView::OnFrameDue() {
   const double woken = PerformanceSeconds();
-  if (!pacer_.TakeFrame(woken + FrameLead())) {
+  if (!pacer_.TakeFrame(woken + LeadSeconds())) {
     UpdateFrameTimer(clock_(), false);  // early: due a little later
     return;
   }
@@ -235,21 +235,12 @@ void PageView::OnFrameDue() {
   }
   UpdateWindow(Handle());
   // From the moment the view was to wake: a frame that waited for another view's counts that too.
-  const double took = PerformanceSeconds() - std::min(woken, wakeAt_);
-  frameTook_ = frameTook_ < 0 ? took : std::max(took, frameTook_ * kFrameTookDecay);
+  lead_.Took(PerformanceSeconds() - std::min(woken, wakeAt_));
   UpdateFrameTimer(now, false);
 }
 
-double PageView::FrameLead() const {
-  const double period = pacer_.Period();
-  if (frameTook_ < 0) {
-    // Nothing timed yet: a fade's frames change all of its area from the first on.
-    return player_.LastTransition().kind == ExitKind::Blend ? kFirstFadeLeadPeriods * period : 0;
-  }
-  // Frames quick to draw are begun on their moment, so that the views of one transition on
-  // several monitors still wake together and reach the screen in one go.
-  if (frameTook_ < kLeastLeadPeriods * period) return 0;
-  return std::min(frameTook_, kMostLeadPeriods * period);
+double PageView::LeadSeconds() const {
+  return lead_.Seconds(pacer_.Period(), player_.LastTransition().kind == ExitKind::Blend);
 }
 
 void PageView::OnPaint() {
@@ -380,7 +371,7 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   // Woken ahead of the frame's moment by as long as a frame takes, so that it reaches the window
   // on its beat rather than a frame's work later.
   const double wokenAt = PerformanceSeconds();
-  const double wait = std::max(kLeastFrameWait, pacer_.UntilNext(wokenAt + FrameLead()));
+  const double wait = std::max(kLeastFrameWait, pacer_.UntilNext(wokenAt + LeadSeconds()));
   wakeAt_ = wokenAt + wait;
   frameTimer_->Arm(wait);
 }

@@ -107,19 +107,12 @@ class PageView : public WebBrowser, private ui::Window {
   static constexpr UINT_PTR kDrawAheadTimer = 1;
   static constexpr UINT kDrawAheadDelayMs = 250;
   static constexpr double kLeastFrameWait = 0.001;      // seconds
-  // How far ahead of its moment a frame is begun: as long as frames took of late (the longest of
-  // them, fading by kFrameTookDecay a frame), in refresh periods at most kMostLeadPeriods, and not
-  // at all below kLeastLeadPeriods; before any frame was timed, kFirstFadeLeadPeriods for a fade.
-  static constexpr double kFrameTookDecay = 0.97;
-  static constexpr double kMostLeadPeriods = 0.6;
-  static constexpr double kLeastLeadPeriods = 0.25;
-  static constexpr double kFirstFadeLeadPeriods = 0.4;
 
   void OnMessage(ui::Message& message) override;
   void OnSize();
   void OnFrameDue();
-  // How long before a frame's moment its drawing begins.
-  double FrameLead() const;
+  // How long before a frame's moment its drawing begins (see page_engine::FrameLead).
+  double LeadSeconds() const;
   void OnPaint();
   // Draws into the back buffer the frame that went to the window past it (see DrawFrameAt).
   void CatchUpBuffer();
@@ -148,7 +141,7 @@ class PageView : public WebBrowser, private ui::Window {
   FramePacer pacer_;
   int refreshHz_ = 0;             // of the display, read as the timer starts
   double wakeAt_ = 0;             // when the frame timer is to wake the view (performance seconds)
-  double frameTook_ = -1;         // seconds, see kFrameTookDecay; below 0 before any frame was timed
+  FrameLead lead_;
   bool bufferHoldsPage_ = false;  // the back buffer holds what the player drew last, and black around it
   int drawnWidth_ = 0;            // the size of the page drawn there
   int drawnHeight_ = 0;
