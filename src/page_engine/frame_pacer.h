@@ -42,7 +42,7 @@ class FrameLead {
  public:
   static constexpr double kDecay = 0.97;
   static constexpr double kMostPeriods = 0.6;
-  static constexpr double kLeastPeriods = 0.25;
+  static constexpr double kLeastPeriods = 0.4;
   static constexpr double kFirstFadePeriods = 0.4;
 
   // A frame took `seconds`, from the moment it was to begin until it reached the window.

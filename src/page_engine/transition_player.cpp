@@ -39,6 +39,17 @@ std::vector<PixelRect> ClippedTo(const std::vector<PixelRect>& rects, const Pixe
 // until it is passed on.
 constexpr size_t kBandBytes = 128 * 1024;
 
+// Frames that change fewer pixels than this (8 MiB, a quarter of a large last-level cache) stay
+// in the cache as they are drawn, and are not passed on part by part: each part passed on costs the
+// caller a call to the window system.
+constexpr size_t kPassedOnPixels = size_t(1) << 21;
+
+size_t AreaOf(const std::vector<PixelRect>& rects) {
+  size_t area = 0;
+  for (const PixelRect& r : rects) area += size_t(r.right - r.left) * size_t(r.bottom - r.top);
+  return area;
+}
+
 int BandRows(const PixelRect& r) { return std::max(1, int(kBandBytes / (size_t(std::max(1, r.right - r.left)) * 4))); }
 
 // Calls `draw` for `r`, in bands of rows when `banded`.
@@ -159,8 +170,9 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
   }
   if (redrawAll) drawn_ = Drawn::Unknown;
   const PixelRect whole{0, 0, page_.width, page_.height};
+  bool banded = false;  // the frame is passed on part by part
   auto tellTarget = [&](const PixelRect& r) {
-    if (partDrawn) partDrawn(DrawnPart{r, target.Row(r.top) + r.left, target.stride});
+    if (banded) partDrawn(DrawnPart{r, target.Row(r.top) + r.left, target.stride});
   };
   auto copyPage = [&](const PixelRect& r) {
     for (int y = r.top; y < r.bottom; ++y) {
@@ -168,14 +180,14 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     }
     tellTarget(r);
   };
-  const bool banded = bool(partDrawn);
+  const bool large = bool(partDrawn) && AreaOf({running_ ? changing_ : whole}) >= kPassedOnPixels;
   if (running_) {
     const bool ended = !Animating(now);
     const double progress = ended ? 1.0 : ProgressAt(now);
     const bool blend = transition_.kind == ExitKind::Blend;
     // A fade frame changes all its transition's area and needs nothing of the frame before: it
     // goes to the caller through a band buffer, which stays in the cache, and not the target.
-    const bool pastTarget = banded && blend && !ended && drawn_ != Drawn::Unknown;
+    const bool pastTarget = large && blend && !ended && drawn_ != Drawn::Unknown;
     std::vector<PixelRect> changes;
     if (drawn_ == Drawn::Unknown) {
       changes = {whole};
@@ -188,6 +200,7 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
           RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, progress, transition_.seed),
           changing_);
     }
+    banded = bool(partDrawn) && AreaOf(changes) >= kPassedOnPixels;
     // A dissolve step turns pixels all over the frame: they are written one by one instead.
     const bool incremented = !ended && !blend && drawn_ == Drawn::Transition && !changes.empty() &&
                              RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, progress,
@@ -228,6 +241,7 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     return changes;
   }
   if (drawn_ == Drawn::Page) return {};
+  banded = large;
   if (!page_.Empty()) DrawInBands(whole, banded, copyPage);
   drawn_ = Drawn::Page;
   return page_.Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{whole};

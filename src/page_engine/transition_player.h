@@ -59,10 +59,11 @@ class TransitionPlayer {
   // after a cut or ReplacePage, all of it is drawn. Nothing moved: nothing drawn, nothing returned.
   // Needs no frame of its own beside the two pages. Throws std::invalid_argument for a target of
   // another size.
-  // With `partDrawn`, the changes are drawn in bands of rows, each told to it as soon as it is
-  // drawn, so that it can pass them on while they are still in the cache; a fade's frames then go
-  // to it through a band buffer of the player's, past the target, which holds them only once
-  // CatchUp has drawn them there.
+  // With `partDrawn`, the changes of a frame too large to stay in the cache are drawn in bands of
+  // rows, each told to it as soon as it is drawn, so that it can pass them on while they are still
+  // in the cache; a fade's frames then go to it through a band buffer of the player's, past the
+  // target, which holds them only once CatchUp has drawn them there. Nothing told: pass on the
+  // changes returned.
   struct DrawnPart {
     PixelRect rect;          // in the page
     const uint32_t* pixels;  // its top-left pixel

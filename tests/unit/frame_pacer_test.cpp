@@ -110,7 +110,7 @@ TEST(FrameLead, BeginsFramesAheadByAsLongAsTheyTook) {
   }
   // After one slow frame, quick ones: the lead fades over a good many frames, then stops.
   FrameLead lead;
-  lead.Took(9 * kMs);
+  lead.Took(10 * kMs);
   int quickFrames = 0;
   for (; quickFrames < 100 && lead.Seconds(period, false) > 0; ++quickFrames) lead.Took(1 * kMs);
   EXPECT_GT(quickFrames, 10);

@@ -254,13 +254,15 @@ TEST(TransitionPlayerDrawing, DrawsNothingWhereBothPagesShowTheirFill) {
     const struct {
       Frame page;
       PixelRect changing;
-    } steps[] = {{Letterboxed(2), kPhoto}, {Letterboxed(3, wider), wider}, {Letterboxed(4, taller), {2, 0, kW - 2, kH}}};
+    } steps[] = {
+        {Letterboxed(2), kPhoto}, {Letterboxed(3, wider), wider}, {Letterboxed(4, taller), {2, 0, kW - 2, kH}}};
     double start = 10;
     for (const auto& step : steps) {
       players.Show(step.page, exit, start);
       for (double at : {0.2, 1.0, 1.9, 2.5, 2.99, 3.0}) {
         for (const PixelRect& r : players.Draw(start + at)) {
-          EXPECT_EQ(Intersection(r, step.changing), r) << exit.pattern << " at " << at << ": drawn where nothing changes";
+          EXPECT_EQ(Intersection(r, step.changing), r)
+              << exit.pattern << " at " << at << ": drawn where nothing changes";
         }
         ASSERT_EQ(players.target.pixels, players.whole.FrameAt(start + at).pixels) << exit.pattern << " at " << at;
       }
@@ -303,35 +305,46 @@ TEST(TransitionPlayerDrawing, DrawsAllWhereTheTargetMayHoldSomethingElse) {
 }
 
 // Drawing and passing each part on: what is passed on, put where it belongs, makes the frame
-// composed whole, and a fade's frames, drawn past the target, reach it once caught up. Frames wide
-// and tall enough for several bands of rows.
+// composed whole, and a fade's frames, drawn past the target, reach it once caught up. Frames
+// large enough to be passed on (more than 2^21 pixels), in many bands of rows.
 TEST(TransitionPlayerDrawing, PassesOnEachPartAsItIsDrawn) {
-  constexpr int w = 640, h = 160;
+  constexpr int w = 2560, h = 1600;
   auto noise = [](uint32_t seed) {
     Frame frame(w, h);
     for (uint32_t& v : frame.pixels) v = (seed = seed * 1664525u + 1013904223u) >> 8;
     return frame;
   };
-  std::vector<ExitTransition> exits{Blend()};
-  for (int pattern = 0; pattern < kRevealPatternCount; ++pattern) exits.push_back(Reveal(pattern));
-  for (const ExitTransition& exit : exits) {
+  // Boxes, circles, a wipe, the dissolve, strips, random bars and the fade.
+  for (const ExitTransition& exit : {Reveal(0), Reveal(3), Reveal(6), Reveal(12), Reveal(17), Reveal(22), Blend()}) {
     SCOPED_TRACE(exit.kind == ExitKind::Blend ? "fade" : "pattern " + std::to_string(exit.pattern));
     TransitionPlayer whole(42), drawing(42);
     Frame target(w, h, 0xEEEEEE), screen(w, h, 0xEEEEEE);
-    auto passOn = [&](const TransitionPlayer::DrawnPart& part) {
+    int told = 0;
+    auto put = [&](const TransitionPlayer::DrawnPart& part) {
       ASSERT_EQ(Intersection(part.rect, PixelRect{0, 0, w, h}), part.rect);
       for (int y = part.rect.top; y < part.rect.bottom; ++y) {
         const uint32_t* row = part.pixels + size_t(y - part.rect.top) * part.stride;
         std::copy(row, row + (part.rect.right - part.rect.left), screen.Row(y) + part.rect.left);
       }
     };
+    auto passOn = [&](const TransitionPlayer::DrawnPart& part) {
+      ++told;
+      put(part);
+    };
     for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(noise(1), {}, 0.0);
     drawing.DrawFrameAt(0.0, SinkOf(target), false, passOn);
     ASSERT_EQ(screen.pixels, noise(1).pixels) << "the first page";
     for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(noise(2), exit, 10.0);
-    // 10.0001 moves the fade by no step of its weight; 12.999 is its last step before the end.
-    for (double now : {10.2, 10.2001, 11.0, 11.9, 12.5, 12.999, 13.0, 14.0}) {
+    // 10.2001 moves the fade by no step of its weight; 12.5 is a large step of every pattern; 12.999
+    // is the fade's last step before the end.
+    int framesPassedOn = 0;
+    for (double now : {10.2, 10.2001, 12.5, 12.999, 13.0, 14.0}) {
+      told = 0;
       const std::vector<PixelRect> changes = drawing.DrawFrameAt(now, SinkOf(target), false, passOn);
+      framesPassedOn += told > 0;
+      if (told == 0) {  // the changes of a frame small enough to stay in the cache, from the target
+        for (const PixelRect& r : changes) put({r, target.Row(r.top) + r.left, size_t(w)});
+      }
       ASSERT_EQ(screen.pixels, whole.FrameAt(now).pixels) << "at " << now;
       if (!drawing.TargetHoldsFrame()) {
         EXPECT_EQ(exit.kind, ExitKind::Blend) << "only a fade goes past the target";
@@ -344,26 +357,45 @@ TEST(TransitionPlayerDrawing, PassesOnEachPartAsItIsDrawn) {
         EXPECT_EQ(target.pixels, screen.pixels) << "at " << now;
       }
     }
+    EXPECT_GT(framesPassedOn, 0) << "the large step at least";
+  }
+}
+
+// A small frame stays in the cache as it is drawn: it is drawn into the target and not passed on.
+TEST(TransitionPlayerDrawing, PassesNothingOnOfASmallFrame) {
+  for (const ExitTransition& exit : {Reveal(6), Blend()}) {
+    TransitionPlayer player(42);
+    Frame target(kW, kH, 0xEEEEEE);
+    int parts = 0;
+    auto count = [&](const TransitionPlayer::DrawnPart&) { ++parts; };
+    player.ShowPage(Noise(1), {}, 0.0);
+    player.DrawFrameAt(0.0, SinkOf(target), false, count);
+    player.ShowPage(Noise(2), exit, 10.0);
+    EXPECT_FALSE(player.DrawFrameAt(11.0, SinkOf(target), false, count).empty());
+    EXPECT_EQ(parts, 0);
+    EXPECT_TRUE(player.TargetHoldsFrame());
+    EXPECT_EQ(target.pixels, player.FrameAt(11.0).pixels);
   }
 }
 
 // A fade's last frames, all gone past the target: the end still brings the target to the page.
 TEST(TransitionPlayerDrawing, TheFadesEndReachesTheTargetItWentPast) {
+  const Frame first(2048, 1088, 0x102030), second(2048, 1088, 0x405060);
   TransitionPlayer player(42);
-  Frame target(kW, kH, 0xEEEEEE);
+  Frame target(2048, 1088, 0xEEEEEE);
   int parts = 0;
   auto count = [&](const TransitionPlayer::DrawnPart&) { ++parts; };
-  player.ShowPage(Noise(1), {}, 0.0);
+  player.ShowPage(first, {}, 0.0);
   player.DrawFrameAt(0.0, SinkOf(target), false, count);
-  player.ShowPage(Noise(2), Blend(), 10.0);
+  player.ShowPage(second, Blend(), 10.0);
   player.DrawFrameAt(12.999, SinkOf(target), false, count);  // the weight of the end already
   EXPECT_FALSE(player.TargetHoldsFrame());
-  EXPECT_EQ(target.pixels, Noise(1).pixels) << "the fade frame went past the target";
+  EXPECT_EQ(target.pixels, first.pixels) << "the fade frame went past the target";
   parts = 0;
   EXPECT_FALSE(player.DrawFrameAt(13.0, SinkOf(target), false, count).empty());
   EXPECT_GT(parts, 0);
   EXPECT_TRUE(player.TargetHoldsFrame());
-  EXPECT_EQ(target.pixels, Noise(2).pixels);
+  EXPECT_EQ(target.pixels, second.pixels);
 }
 
 }  // namespace

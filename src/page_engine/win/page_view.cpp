@@ -278,16 +278,17 @@ void PageView::PresentFrame(double now) {
   const bool redrawAll = !bufferHoldsPage_ || page.width != drawnWidth_ || page.height != drawnHeight_;
   bufferHoldsPage_ = false;  // until the drawing below is complete
   if (redrawAll) buffer_.ClearOutside({kPageInset, kPageInset, kPageInset + page.width, kPageInset + page.height});
-  // Each part goes to the window as soon as it is drawn, while it is still in the cache (a fade's
-  // straight from the player's band buffer): at 4K a frame is as large as the whole cache, and
-  // blitting it once drawn would read it all back from memory. What cannot go this way is painted
-  // as invalidated.
+  // Each part of a large frame goes to the window as soon as it is drawn, while it is still in the
+  // cache (a fade's straight from the player's band buffer): at 4K a frame is as large as the whole
+  // cache, and blitting it once drawn would read it all back from memory. What is not passed on
+  // so is painted as invalidated.
   std::optional<ui::WindowDC> window;
   if (!redrawAll) window.emplace(Handle());
-  bool copied = window && *window;
+  bool told = false, copied = true;
   TransitionPlayer::PartDrawn copyPart;
-  if (copied) {
+  if (window && *window) {
     copyPart = [&](const TransitionPlayer::DrawnPart& part) {
+      told = true;
       copied = copied && BlitPixels(window->get(), part.rect.left + kPageInset, part.rect.top + kPageInset,
                                     part.rect.right - part.rect.left, part.rect.bottom - part.rect.top,
                                     part.pixels, part.stride);
@@ -299,10 +300,10 @@ void PageView::PresentFrame(double now) {
   drawnHeight_ = page.height;
   if (redrawAll) {
     InvalidateRect(Handle(), nullptr, FALSE);
-  } else if (!changes.empty() && !copied) {
+  } else if (!changes.empty() && !(told && copied)) {
     InvalidateChanges(changes);
   }
-  FrameShown(now, redrawAll || (!changes.empty() && !copied));
+  FrameShown(now, redrawAll || (!changes.empty() && !(told && copied)));
 }
 
 void PageView::InvalidateChanges(const std::vector<PixelRect>& changes) {
