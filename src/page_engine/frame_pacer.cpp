@@ -37,8 +37,9 @@ void FrameLead::Took(double seconds) { took_ = took_ < 0 ? seconds : std::max(se
 
 double FrameLead::Seconds(double period, bool fade) const {
   if (took_ < 0) return fade ? kFirstFadePeriods * period : 0;
-  if (took_ < kLeastPeriods * period) return 0;
-  return std::min(took_, kMostPeriods * period);
+  const double least = kLeastPeriods * period;
+  const double lead = took_ < 2 * least ? 2 * std::max(0.0, took_ - least) : took_;
+  return std::min(lead, kMostPeriods * period);
 }
 
 double FramePacer::UntilNext(double now) const { return std::max(0.0, start_ + double(nextSlot_) * period_ - now); }

@@ -36,13 +36,15 @@ class FramePacer {
 // the window on its beat: as long as frames took of late (the longest of them, fading by a little
 // each frame), at most kMostPeriods refresh periods. Frames quicker than kLeastPeriods are begun on
 // their moment, so that the views of one transition on several monitors still wake together and
-// reach the screen in one go. Before any frame was timed, a fade (which changes all of its area
-// from its first frame on) is begun kFirstFadePeriods ahead, anything else on its moment.
+// reach the screen in one go; between that and twice it, the lead grows from nothing to the whole
+// time taken, so that it never jumps (a lead cut short at once would stretch a gap by as much).
+// Before any frame was timed, a fade (which changes all of its area from its first frame on) is
+// begun kFirstFadePeriods ahead, anything else on its moment.
 class FrameLead {
  public:
   static constexpr double kDecay = 0.97;
   static constexpr double kMostPeriods = 0.6;
-  static constexpr double kLeastPeriods = 0.4;
+  static constexpr double kLeastPeriods = 0.2;
   static constexpr double kFirstFadePeriods = 0.4;
 
   // A frame took `seconds`, from the moment it was to begin until it reached the window.

@@ -2,6 +2,7 @@
 // in one period.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ TEST(FrameLead, BeginsFramesAheadByAsLongAsTheyTook) {
       {"a fade before any frame was timed", {}, true, 0.4 * period / kMs},
       {"a pattern before any frame was timed", {}, false, 0},
       {"frames quick to draw", {1, 3, 2}, true, 0},
+      {"frames a little slower: part of the time", {5}, true, 2 * (5 - 0.2 * period / kMs)},
       {"frames slow to draw", {9}, false, 9},
       {"the longest of late", {9, 6, 6}, true, 9 * 0.97 * 0.97},
       {"a frame slower than the rest", {6, 6, 9.5}, true, 9.5},
@@ -107,6 +109,15 @@ TEST(FrameLead, BeginsFramesAheadByAsLongAsTheyTook) {
     FrameLead lead;
     for (double ms : c.tookMs) lead.Took(ms * kMs);
     EXPECT_NEAR(lead.Seconds(period, c.fade), c.leadMs * kMs, 1e-9);
+  }
+  // As frames take longer, the lead grows without a jump (a drop as large would stretch a gap).
+  double before = 0;
+  for (double ms = 0.1; ms < 20; ms += 0.1) {
+    FrameLead lead;
+    lead.Took(ms * kMs);
+    const double now = lead.Seconds(period, true);
+    EXPECT_LE(std::abs(now - before), 2 * 0.1 * kMs + 1e-9) << "at " << ms << " ms";
+    before = now;
   }
   // After one slow frame, quick ones: the lead fades over a good many frames, then stops.
   FrameLead lead;
