@@ -281,17 +281,17 @@ void PageView::PresentFrame(double now) {
   // Each part of a large frame goes to the window as soon as it is drawn, while it is still in the
   // cache (a fade's straight from the player's band buffer): at 4K a frame is as large as the whole
   // cache, and blitting it once drawn would read it all back from memory. What is not passed on
-  // so is painted as invalidated.
+  // so is painted as invalidated. The window's DC is taken only for a frame passed on.
   std::optional<ui::WindowDC> window;
-  if (!redrawAll) window.emplace(Handle());
   bool told = false, copied = true;
   TransitionPlayer::PartDrawn copyPart;
-  if (window && *window) {
+  if (!redrawAll) {
     copyPart = [&](const TransitionPlayer::DrawnPart& part) {
       told = true;
-      copied = copied && BlitPixels(window->get(), part.rect.left + kPageInset, part.rect.top + kPageInset,
-                                    part.rect.right - part.rect.left, part.rect.bottom - part.rect.top,
-                                    part.pixels, part.stride);
+      if (!window) window.emplace(Handle());
+      copied = copied && *window &&
+               BlitPixels(window->get(), part.rect.left + kPageInset, part.rect.top + kPageInset,
+                          part.rect.right - part.rect.left, part.rect.bottom - part.rect.top, part.pixels, part.stride);
     };
   }
   const std::vector<PixelRect> changes = player_.DrawFrameAt(now, *area, redrawAll, copyPart);
@@ -371,9 +371,9 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   // a moment for its input between two of them.
   // Woken ahead of the frame's moment by as long as a frame takes, so that it reaches the window
   // on its beat rather than a frame's work later.
-  const double wokenAt = PerformanceSeconds();
-  const double wait = std::max(kLeastFrameWait, pacer_.UntilNext(wokenAt + LeadSeconds()));
-  wakeAt_ = wokenAt + wait;
+  const double armedAt = PerformanceSeconds();
+  const double wait = std::max(kLeastFrameWait, pacer_.UntilNext(armedAt + LeadSeconds()));
+  wakeAt_ = armedAt + wait;
   frameTimer_->Arm(wait);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_window.h"
@@ -316,6 +317,69 @@ TEST_F(PageViewTest, FramesOnScreenAreTheWholeCompositionPaintedOnlyWhereTheyCha
       EXPECT_EQ(repaintedOutside, 0) << "of " << untouched << " pixels the pattern did not change";
     }
     now_ += 10;
+  }
+}
+
+// A fade too large to stay in the cache goes to the window band by band from a buffer of the
+// player's, past the back buffer: what reaches the screen is the frame composed whole, the back
+// buffer holds it once asked, and a repaint from the back buffer shows it too. The window is
+// larger than the screen, whose part of it is read back.
+TEST(PageViewLargeFrames, AFadePassedOnBandByBandShowsTheWholeComposition) {
+  constexpr int kLargeW = 1920, kLargeH = 1200;  // the fade's area above 2^21 pixels
+  constexpr uint32_t kMarker = 0x123456;
+  TempFolder folder("dusk-page-view-large");
+  const std::string landscape = folder.Path("landscape.jpg"), portrait = folder.Path("portrait.jpg");
+  WriteJpeg(landscape, 400, 200, Quadrants(400, 200, kCyan, kMagenta, kYellow, kGrey));
+  WriteJpeg(portrait, 300, 400, Quadrants(300, 400, kRed, kGreen, kBlue, kWhite));
+  auto page = [&](const std::string& name, const std::string& text) {
+    const std::string path = folder.Path(name);
+    test_support::WriteFile(path, text);
+    return path;
+  };
+  double now = 100.0, paintedAt = -1;
+  HostWindow host(kLargeW, kLargeH);
+  PageView view(host.Handle(), kLargeW, 0, 100, 100, [&] { return now; });
+  view.SetFrameListener([&](double t) { paintedAt = t; });
+  PlaceLikeTheSlideshow(view, kLargeW, kLargeH);
+  const int w = view.ViewportWidth(), h = view.ViewportHeight();
+  view.Navigate(page("blank.htm", BlankPageText(ExitMeta(-1))));
+  view.Navigate(page("first.htm", SlidePageText(ExitMeta(kFade), kLargeW, kLargeH, landscape, 400, 200)));
+  PumpFor(30);
+  const Frame oldPage = PageArea(view.BackBufferSnapshot(), w, h);
+  view.Navigate(page("second.htm", SlidePageText(ExitMeta(-1), kLargeW, kLargeH, portrait, 300, 400)));
+  const page_engine::TransitionPlayer::Transition played = view.LastTransition();
+  ASSERT_EQ(played.kind, page_engine::ExitKind::Blend);
+
+  now = played.start + 0.3 * played.duration;
+  const double p = (now - played.start) / played.duration;  // as the player reckons it
+  ASSERT_TRUE(PumpUntil([&] { return paintedAt == now; }, 2000)) << "no frame painted";
+  PumpFor(30);
+  const int screenW = std::min(GetSystemMetrics(SM_CXSCREEN), w), screenH = std::min(GetSystemMetrics(SM_CYSCREEN), h);
+  const Frame passedOn = CaptureScreen(0, 0, screenW, screenH);
+  const Frame buffered = PageArea(view.BackBufferSnapshot(), w, h);
+  {
+    const ui::WindowDC dc(view.Handle());
+    const ui::UniqueBrush marker(CreateSolidBrush(RGB(kMarker >> 16, (kMarker >> 8) & 0xFF, kMarker & 0xFF)));
+    const RECT all{0, 0, view.Width(), view.Height()};
+    FillRect(dc.get(), &all, marker.get());
+  }
+  InvalidateRect(view.Handle(), nullptr, FALSE);
+  PumpFor(60);
+  const Frame repainted = CaptureScreen(0, 0, screenW, screenH);
+
+  now = played.start + played.duration;
+  ASSERT_TRUE(PumpUntil([&] { return paintedAt == now; }, 2000)) << "no last frame painted";
+  const Frame newPage = PageArea(view.BackBufferSnapshot(), w, h);
+  Frame expected;
+  page_engine::ComposeBlend(oldPage, newPage, p, expected);
+  ASSERT_NE(expected.pixels, oldPage.pixels);
+  EXPECT_EQ(buffered.pixels, expected.pixels) << "the back buffer, caught up";
+  for (const auto& [name, screen] : {std::pair{"passed on", &passedOn}, std::pair{"repainted", &repainted}}) {
+    int wrong = 0;
+    for (int y = 0; y < screenH; ++y) {
+      for (int x = 0; x < screenW; ++x) wrong += screen->At(x, y) != expected.At(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << name << ": pixels on screen unlike the whole composition";
   }
 }
 
