@@ -1,6 +1,11 @@
 // Frame time of every transition pattern and of the fade, beside one frame copy as the floor.
 // One core; the progress walks through the run so spans, masks and edges vary as on screen.
+// This machine's memory bandwidth drifts by a factor of two within minutes (other tenants), so a
+// copy measured once per size judges later rows against another machine: each compose row times
+// frame copies in turn with its own frames and reports its time in copies ("copies").
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstring>
 #include <random>
@@ -42,26 +47,52 @@ void FrameCopy(benchmark::State& state, Size size) {
   }
 }
 
+// This thread's CPU time: the core is shared, and wall time would count the others' turns.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Composes blocks of frames with copies of `from` into `out` in between, the copies as many as
+// the frames, in blocks so that the switch between the two weighs little. An iteration's time is
+// one compose.
+template <typename Compose>
+void AgainstCopies(benchmark::State& state, const Frame& from, Frame& out, Compose compose) {
+  constexpr int kBlock = 4;
+  const size_t bytes = from.pixels.size() * sizeof(uint32_t);
+  double copying = 0, composing = 0;
+  int64_t i = 0;
+  for (auto _ : state) {
+    const double start = ThreadSeconds();
+    for (int k = 0; k < kBlock; ++k) {
+      std::memcpy(out.pixels.data(), from.pixels.data(), bytes);
+      benchmark::ClobberMemory();
+    }
+    const double copied = ThreadSeconds();
+    for (int k = 0; k < kBlock; ++k) {
+      compose(ProgressAt(i++));
+      benchmark::DoNotOptimize(out.pixels.data());
+      benchmark::ClobberMemory();
+    }
+    const double composed = ThreadSeconds();
+    copying += copied - start;
+    composing += composed - copied;
+    state.SetIterationTime((composed - copied) / kBlock);
+  }
+  state.counters["copies"] = copying > 0 ? composing / copying : 0;
+}
+
 void Reveal(benchmark::State& state, int pattern, Size size) {
   const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
   Frame out = RandomFrame(size, 3);
-  int64_t i = 0;
-  for (auto _ : state) {
-    page_engine::ComposeReveal(pattern, from, to, ProgressAt(i++), 77, out);
-    benchmark::DoNotOptimize(out.pixels.data());
-    benchmark::ClobberMemory();
-  }
+  AgainstCopies(state, from, out, [&](double p) { page_engine::ComposeReveal(pattern, from, to, p, 77, out); });
 }
 
 void Fade(benchmark::State& state, Size size) {
   const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
   Frame out = RandomFrame(size, 3);
-  int64_t i = 0;
-  for (auto _ : state) {
-    page_engine::ComposeBlend(from, to, ProgressAt(i++), out);
-    benchmark::DoNotOptimize(out.pixels.data());
-    benchmark::ClobberMemory();
-  }
+  AgainstCopies(state, from, out, [&](double p) { page_engine::ComposeBlend(from, to, p, out); });
 }
 
 void FadeKernel(benchmark::State& state, const page_engine::PixelKernels* kernels, Size size) {
@@ -83,9 +114,11 @@ void RegisterAll() {
       std::string name = std::to_string(n);
       if (name.size() < 2) name = "0" + name;
       name = "reveal/" + name + " " + page_engine::FindRevealPattern(n)->name + "/" + size.Name();
-      benchmark::RegisterBenchmark(name.c_str(), Reveal, n, size)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(name.c_str(), Reveal, n, size)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark(("fade/" + size.Name()).c_str(), Fade, size)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("fade/" + size.Name()).c_str(), Fade, size)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     // Every table this processor runs.
     for (const page_engine::PixelKernels* kernels : page_engine::SupportedPixelKernels()) {
       benchmark::RegisterBenchmark((std::string("fade kernel ") + kernels->name + "/" + size.Name()).c_str(),
