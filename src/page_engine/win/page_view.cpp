@@ -234,6 +234,11 @@ void PageView::OnFrameDue() {
     PresentFrame(now);
   }
   UpdateWindow(Handle());
+  // Wine hands a window's pixels to the X server only when its thread idles (or 50 ms on), and
+  // with views on several monitors the thread often goes on to another view's frame first: a
+  // frame then reaches the screen a varying while late, or is overwritten unseen. Looking at
+  // the input queue counts as idling there, so the frame goes out now; on Windows it only asks.
+  GetInputState();
   // From the moment the view was to wake: a frame that waited for another view's counts that too.
   lead_.Took(PerformanceSeconds() - std::min(woken, wakeAt_));
   UpdateFrameTimer(now, false);

@@ -48,6 +48,25 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
   }
 }
 
+bool PumpBusyUntil(HWND busy, const std::function<bool()>& done, int timeoutMilliseconds) {
+  constexpr UINT kBusyMessage = WM_APP + 0x3F0;
+  const ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMilliseconds);
+  if (!PostMessageW(busy, kBusyMessage, 0, 0)) return false;
+  while (!done()) {
+    if (GetTickCount64() >= deadline) return false;
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;  // the busy message is always there
+    if (message.hwnd == busy && message.message == kBusyMessage) {
+      if (!PostMessageW(busy, kBusyMessage, 0, 0)) return false;
+      Sleep(1);  // no user wait: the thread stays busy
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return true;
+}
+
 page_engine::Frame CaptureScreen(int left, int top, int width, int height) {
   page_engine::Frame frame(width, height);
   const ui::WindowDC screen(nullptr);

@@ -34,6 +34,10 @@ void PlaceLikeTheSlideshow(page_engine::WebBrowser& browser, int windowWidth, in
 void PumpFor(int milliseconds);
 // Pumps until `done` holds or the time is up; returns whether it held.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds);
+// The same without ever letting the thread idle: a message of `busy`'s is always in the queue, as
+// when views on several monitors have their frames due one after the other. (Wine hands the
+// windows' pixels to the X server when the thread idles.)
+bool PumpBusyUntil(HWND busy, const std::function<bool()>& done, int timeoutMilliseconds);
 
 // What the screen shows in the rectangle, read through the screen's device context.
 page_engine::Frame CaptureScreen(int left, int top, int width, int height);

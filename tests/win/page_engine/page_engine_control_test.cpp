@@ -320,6 +320,34 @@ TEST_F(PageViewTest, FramesOnScreenAreTheWholeCompositionPaintedOnlyWhereTheyCha
   }
 }
 
+// Views on several monitors have their frames due one after the other, and the thread goes from
+// one to the next without idling: each frame must reach the screen when it is painted all the
+// same, not when the thread next idles (by then another frame may have overwritten it unseen).
+TEST_F(PageViewTest, AFramePaintedReachesTheScreenWhileTheThreadStaysBusy) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  ShowStill(landscape_, ExitMeta(kFade));
+  view_->Navigate(SlidePage("next.htm", ExitMeta(-1), portrait_));
+  const page_engine::TransitionPlayer::Transition played = view_->LastTransition();
+  AdvanceTo(played.start + 0.2 * played.duration);
+  PumpFor(30);
+  const Frame earlier = CaptureScreen(0, 0, kW, kH);
+
+  const double t = played.start + 0.7 * played.duration;
+  now_ = t;
+  // The next frame is due within a refresh period, well inside the 50 ms after which Wine hands
+  // the pixels on at a paint anyway (a frame that late could not show the fault, but passes).
+  const auto paintedNow = [&] { return lastPaintedAt_ == t; };
+  const bool painted = PumpBusyUntil(host_.Handle(), paintedNow, 2000);
+  ASSERT_TRUE(painted) << "no frame painted";
+  const Frame screen = CaptureScreen(0, 0, kW, kH);
+  PumpFor(30);
+  const Frame frame = Page();
+  ASSERT_NE(frame.pixels, earlier.pixels) << "the two frames should differ";
+  int differing = 0;
+  for (size_t i = 0; i < screen.pixels.size(); ++i) differing += screen.pixels[i] != frame.pixels[i];
+  EXPECT_EQ(differing, 0) << "pixels on screen unlike the frame painted";
+}
+
 // A fade too large to stay in the cache goes to the window band by band from a buffer of the
 // player's, past the back buffer: what reaches the screen is the frame composed whole, the back
 // buffer holds it once asked, and a repaint from the back buffer shows it too. The window is
