@@ -54,15 +54,15 @@ double ThreadSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Composes blocks of frames with copies of `from` into `out` in between, the copies as many as
-// the frames, in blocks so that the switch between the two weighs little. An iteration's time is
-// one compose.
+// Composes blocks of frames with as many copies of `from` into `out` in between, in blocks so
+// that the switch between the two weighs little. The time of an iteration is its block's
+// composes; "frame_ms" gives one compose.
 template <typename Compose>
 void AgainstCopies(benchmark::State& state, const Frame& from, Frame& out, Compose compose) {
   constexpr int kBlock = 4;
   const size_t bytes = from.pixels.size() * sizeof(uint32_t);
   double copying = 0, composing = 0;
-  int64_t i = 0;
+  int64_t frames = 0;
   for (auto _ : state) {
     const double start = ThreadSeconds();
     for (int k = 0; k < kBlock; ++k) {
@@ -71,15 +71,16 @@ void AgainstCopies(benchmark::State& state, const Frame& from, Frame& out, Compo
     }
     const double copied = ThreadSeconds();
     for (int k = 0; k < kBlock; ++k) {
-      compose(ProgressAt(i++));
+      compose(ProgressAt(frames++));
       benchmark::DoNotOptimize(out.pixels.data());
       benchmark::ClobberMemory();
     }
     const double composed = ThreadSeconds();
     copying += copied - start;
     composing += composed - copied;
-    state.SetIterationTime((composed - copied) / kBlock);
+    state.SetIterationTime(composed - copied);
   }
+  state.counters["frame_ms"] = frames > 0 ? composing * 1e3 / double(frames) : 0;
   state.counters["copies"] = copying > 0 ? composing / copying : 0;
 }
 
