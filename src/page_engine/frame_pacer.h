@@ -20,6 +20,9 @@ class FramePacer {
   // Whether a frame is due at `now`; if it is, its slot is taken. A tick a little early (timer
   // granularity) still counts for the slot it was meant for.
   bool TakeFrame(double now);
+  // The beat of the slot last taken, when its frame reaches the screen: ahead of the tick for one
+  // that came early, before it for one that came late.
+  double TakenMoment() const { return start_ + double(nextSlot_ - 1) * period_; }
 
   // Seconds from `now` until the next frame is due; 0 when it is due already.
   double UntilNext(double now) const;

@@ -50,6 +50,28 @@ TEST(FramePacer, TheNextFrameIsDueOnTheGrid) {
   EXPECT_EQ(pacer.UntilNext(10.05), 0.0);
 }
 
+// The moment a frame is composed for: the beat of its slot, ahead of a tick that came a little
+// early, the slot's start for one that came late.
+TEST(FramePacer, ATakenSlotsMomentIsItsBeat) {
+  struct MomentCase {
+    const char* name;
+    double tickMs;    // after the start, at 50 Hz
+    double momentMs;  // of the slot the tick takes
+  };
+  const MomentCase cases[] = {
+      {"on the beat", 20, 20},
+      {"a little early", 18.5, 20},
+      {"late, within the next slot", 47, 40},
+  };
+  for (const MomentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePacer pacer;
+    pacer.Start(10.0, 50);
+    ASSERT_TRUE(pacer.TakeFrame(10.0 + c.tickMs * kMs));
+    EXPECT_NEAR(pacer.TakenMoment(), 10.0 + c.momentMs * kMs, 1e-9);
+  }
+}
+
 // A view that shows its first frame late keeps to the grid of the transition it joins.
 TEST(FramePacer, AViewJoiningAGridIsDueWithIt) {
   struct JoinCase {

@@ -25,7 +25,9 @@ uint32_t SeedFromClock() { return uint32_t(uint64_t(PerformanceSeconds() * 1e9))
 }  // namespace
 
 PageView::PageView(HWND parent, int left, int top, int width, int height, Clock clock)
-    : clock_(clock ? std::move(clock) : Clock(PerformanceSeconds)), player_(SeedFromClock()) {
+    : onPerformanceClock_(!clock),
+      clock_(clock ? std::move(clock) : Clock(PerformanceSeconds)),
+      player_(SeedFromClock()) {
   // Bound from WM_NCCREATE on, so the first WM_SIZE already finds the control.
   Create(kPageViewClass, {.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                           .x = left,
@@ -225,7 +227,7 @@ void PageView::OnFrameDue() {
     UpdateFrameTimer(clock_(), false);  // early: due a little later
     return;
   }
-  const double now = clock_();
+  const double now = FrameMoment();
   try {
     PresentFrame(now);
   } catch (const std::exception&) {
@@ -242,6 +244,16 @@ void PageView::OnFrameDue() {
   // From the moment the view was to wake: a frame that waited for another view's counts that too.
   lead_.Took(PerformanceSeconds() - std::min(woken, wakeAt_));
   UpdateFrameTimer(now, false);
+}
+
+// A frame begun ahead of its beat is composed for the beat, when it reaches the screen: so the
+// frames are one period apart in the transition's time whatever the jitter of their wake-ups. (A
+// fade of three seconds at 85 Hz moves by one of its 256 steps a frame, and two frames woken a
+// little closer than a period came out alike: a refresh without a change.) A late one is composed
+// for when it is drawn. A clock of the caller's (a test's) is taken as it reads.
+double PageView::FrameMoment() const {
+  const double now = clock_();
+  return onPerformanceClock_ ? std::max(now, pacer_.TakenMoment()) : now;
 }
 
 double PageView::LeadSeconds() const {

@@ -113,6 +113,8 @@ class PageView : public WebBrowser, private ui::Window {
   void OnFrameDue();
   // How long before a frame's moment its drawing begins (see page_engine::FrameLead).
   double LeadSeconds() const;
+  // The moment a frame due now is composed for.
+  double FrameMoment() const;
   void OnPaint();
   // Draws into the back buffer the frame that went to the window past it (see DrawFrameAt).
   void CatchUpBuffer();
@@ -128,6 +130,7 @@ class PageView : public WebBrowser, private ui::Window {
   void ScheduleDrawingAhead();
   void StartDrawingAhead(double now);
 
+  bool onPerformanceClock_;  // no clock of the caller's: the frames' clock is the pacer's
   Clock clock_;
   TransitionPlayer player_;
   BackBuffer buffer_;
