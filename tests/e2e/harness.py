@@ -283,9 +283,9 @@ def _never_ran(run):
     return run.code == 1 and not run.stdout.strip()
 
 
-def _log_retry(command, run, attempt):
+def _log_retry(command, stderr, attempt):
     line = (f"{time.strftime('%H:%M:%S')} {command}: attempt {attempt} of {HELPER_START_ATTEMPTS} ended with "
-            f"exit code 1 before the program ran; its standard error: {run.stderr or '(empty)'}; retrying")
+            f"exit code 1 before the program ran; its standard error: {stderr or '(empty)'}; retrying")
     with open(os.path.join(environment().logs_dir, "helper-retries.log"), "a") as log:
         log.write(line + "\n")
     print(line, file=sys.stderr)
@@ -298,7 +298,7 @@ def run_helper(program, args, timeout=DEFAULT_TIMEOUT):
         run = run_wine_program(program, args, env={"WINEDEBUG": HELPER_WINEDEBUG}, timeout=timeout)
         if not _never_ran(run) or attempt == HELPER_START_ATTEMPTS:
             return run
-        _log_retry(f"{os.path.basename(program)} {' '.join(args)}", run, attempt)
+        _log_retry(f"{os.path.basename(program)} {' '.join(args)}", run.stderr, attempt)
 
 
 def probe(*args, timeout=DEFAULT_TIMEOUT):
@@ -627,6 +627,23 @@ class WineTestCase(unittest.TestCase):
         process = WineProcess(program, args, env=env, **kwargs)
         self._processes.append(process)
         return process
+
+    def start_answering_helper(self, program, args=()):
+        """Starts one of the test programs that keeps running and answers a first line (never the
+        saver under test); returns it and that line. A start that Wine failed before the program ran
+        (exit code 1, no answer) is tried again, as run_helper does."""
+        for attempt in range(1, HELPER_START_ATTEMPTS + 1):
+            process = self.start(program, args, env={"WINEDEBUG": HELPER_WINEDEBUG}, stdin=True,
+                                 capture_stdout=True)
+            try:
+                return process, process.readline()
+            except HarnessError:
+                with contextlib.suppress(subprocess.TimeoutExpired):
+                    process.popen.wait(timeout=5)
+                if process.popen.returncode != 1 or attempt == HELPER_START_ATTEMPTS:
+                    raise
+                _log_retry(f"{os.path.basename(program)} {' '.join(map(str, args))}", process.stderr_text(), attempt)
+                process.kill()
 
     def start_saver(self, *args, scr=None, env=None):
         return self.start(scr or self.env.scr, args, env=env)

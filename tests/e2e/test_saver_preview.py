@@ -14,9 +14,7 @@ MK_LBUTTON, MK_RBUTTON = 0x1, 0x2
 class Preview(SaverTestCase):
 
     def start_host(self, width=152, height=112):
-        host = self.start(self.env.program("dusk_preview_host.exe"), [str(width), str(height)], stdin=True,
-                          capture_stdout=True)
-        return host, host.readline()
+        return self.start_answering_helper(self.env.program("dusk_preview_host.exe"), [str(width), str(height)])
 
     def start_preview(self, host_window):
         before = self.temp_files()

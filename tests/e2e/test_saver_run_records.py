@@ -12,8 +12,7 @@ class RunRecords(CleanEndTestCase):
 
     def test_a_saver_and_a_preview_together_one_killed_the_other_left_alone(self):
         before = self.state()
-        host = self.start(self.env.program("dusk_preview_host.exe"), ["152", "112"], stdin=True, capture_stdout=True)
-        host_window = host.readline()
+        host, host_window = self.start_answering_helper(self.env.program("dusk_preview_host.exe"), ["152", "112"])
         files_before = self.temp_files()
         preview = self.start_saver("/p", host_window)
         h.wait_until(lambda: self.new_temp_files(files_before), what="the preview's page file")

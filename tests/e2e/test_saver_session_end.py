@@ -34,8 +34,7 @@ def application_window(pid):
 class SessionEnd(CleanEndTestCase):
 
     def start_preview(self):
-        host = self.start(self.env.program("dusk_preview_host.exe"), ["152", "112"], stdin=True, capture_stdout=True)
-        host_window = host.readline()
+        host, host_window = self.start_answering_helper(self.env.program("dusk_preview_host.exe"), ["152", "112"])
         files_before = self.temp_files()
         preview = self.start_saver("/p", host_window)
         h.wait_until(lambda: [c for c in h.window(host_window).get("children", []) if c["class"] == SAVER_CLASS]
