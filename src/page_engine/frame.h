@@ -15,6 +15,7 @@ struct PixelRect {
   int right = 0;
   int bottom = 0;
   bool Empty() const { return right <= left || bottom <= top; }
+  size_t Area() const { return Empty() ? 0 : size_t(right - left) * size_t(bottom - top); }
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

@@ -16,9 +16,7 @@ int IntoLine(const uint32_t* at) { return int((reinterpret_cast<uintptr_t>(at) %
 }  // namespace
 
 PixelWriter::PixelWriter(const PixelRect& clip)
-    : kernels_(BestPixelKernels()),
-      streaming_(!clip.Empty() &&
-                 size_t(clip.right - clip.left) * size_t(clip.bottom - clip.top) >= kStreamedClipPixels) {}
+    : kernels_(BestPixelKernels()), streaming_(clip.Area() >= kStreamedClipPixels) {}
 
 PixelWriter::~PixelWriter() {
   if (streaming_) kernels_.streamFence();

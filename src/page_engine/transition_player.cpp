@@ -46,7 +46,7 @@ constexpr size_t kPassedOnPixels = size_t(1) << 21;
 
 size_t AreaOf(const std::vector<PixelRect>& rects) {
   size_t area = 0;
-  for (const PixelRect& r : rects) area += size_t(r.right - r.left) * size_t(r.bottom - r.top);
+  for (const PixelRect& r : rects) area += r.Area();
   return area;
 }
 
@@ -180,7 +180,7 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     }
     tellTarget(r);
   };
-  const bool large = bool(partDrawn) && AreaOf({running_ ? changing_ : whole}) >= kPassedOnPixels;
+  const bool large = bool(partDrawn) && (running_ ? changing_ : whole).Area() >= kPassedOnPixels;
   if (running_) {
     const bool ended = !Animating(now);
     const double progress = ended ? 1.0 : ProgressAt(now);
@@ -211,7 +211,7 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
       for (const PixelRect& r : changes) {
         DrawInBands(r, banded, [&](const PixelRect& band) {
           if (pastTarget) {
-            bandBuffer_.resize(size_t(band.right - band.left) * size_t(band.bottom - band.top));
+            bandBuffer_.resize(band.Area());
             const PixelSink buffer{bandBuffer_.data(), band.right - band.left, band.bottom - band.top,
                                    size_t(band.right - band.left)};
             ComposeBlendBand(leaving_, page_, progress, band, buffer);
