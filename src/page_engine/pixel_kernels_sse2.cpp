@@ -64,17 +64,40 @@ void StreamCopySse2(const uint32_t* from, uint32_t* out, size_t count) {
   CopyPixelsScalar(from + i, out + i, count - i);
 }
 
+// Which rows a line of the mask takes its pixels from.
+enum class LineSource { Old, New, Both };
+inline LineSource SourceOfLine(const uint32_t* mask) {
+  const __m128i m0 = Load(mask), m1 = Load(mask + 4), m2 = Load(mask + 8), m3 = Load(mask + 12);
+  const int any = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3)));
+  const int all = _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(m0, m1), _mm_and_si128(m2, m3)));
+  return any == 0 ? LineSource::Old : all == 0xFFFF ? LineSource::New : LineSource::Both;
+}
+
+// A line wholly from one row reads only that row: rows of long runs (blinds, checkerboards) then
+// cost about a copy, while a line mixing both is selected pixel by pixel.
 void StreamSelectSse2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width) {
   const size_t count = size_t(width);
   size_t i = PixelsBeforeLine(out, count);
   SelectPixelsScalar(oldRow, newRow, mask, out, int(i));
   for (; i + kLinePixels <= count; i += kLinePixels) {
-    if (i + kPrefetchPixels < count) {
-      Prefetch(oldRow + i + kPrefetchPixels);
-      Prefetch(newRow + i + kPrefetchPixels);
+    if (i + kPrefetchPixels + kLinePixels <= count) {
+      const size_t ahead = i + kPrefetchPixels;
+      const LineSource source = SourceOfLine(mask + ahead);
+      if (source != LineSource::New) Prefetch(oldRow + ahead);
+      if (source != LineSource::Old) Prefetch(newRow + ahead);
     }
-    for (size_t v = 0; v < kLinePixels; v += 4)
-      Stream(out + i + v, Select4(oldRow + i + v, newRow + i + v, mask + i + v));
+    switch (SourceOfLine(mask + i)) {
+      case LineSource::Old:
+        for (size_t v = 0; v < kLinePixels; v += 4) Stream(out + i + v, Load(oldRow + i + v));
+        break;
+      case LineSource::New:
+        for (size_t v = 0; v < kLinePixels; v += 4) Stream(out + i + v, Load(newRow + i + v));
+        break;
+      case LineSource::Both:
+        for (size_t v = 0; v < kLinePixels; v += 4)
+          Stream(out + i + v, Select4(oldRow + i + v, newRow + i + v, mask + i + v));
+        break;
+    }
   }
   SelectPixelsScalar(oldRow + i, newRow + i, mask + i, out + i, int(count - i));
 }

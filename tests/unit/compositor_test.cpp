@@ -367,36 +367,49 @@ TEST(CompositorSelect, VectorKernelsMatchTheScalarReferenceBitForBit) {
   }
 }
 
+struct StreamingLoop {
+  const char* name;
+  std::function<void(const PixelKernels&, uint32_t* out, size_t count)> stream;
+  std::function<void(uint32_t* out, size_t count)> reference;
+};
+
 // The streaming loops store whole cache lines and the part lines at either end plainly: from every
-// position within a line and for every length up to past two lines and a part, the scalar
-// reference's pixels, and none written outside them.
+// position within a line and for every length up to past their read-ahead (16 lines) and a part,
+// the scalar reference's pixels, and none written outside them. The select takes a line wholly
+// from one row apart from a mixed one, so its masks mix pixels, runs and whole rows.
 TEST(PixelKernels, StreamingLoopsMatchTheScalarReferenceBitForBit) {
-  constexpr size_t kMost = 40;
+  constexpr size_t kMost = 300;
   const std::vector<uint32_t> from = RandomPixels(kMost, 1), to = RandomPixels(kMost, 2);
-  std::vector<uint32_t> mask = RandomPixels(kMost, 3);
-  for (uint32_t& m : mask) m = (m & 1) ? 0xFFFFFFFFu : 0u;
+  std::vector<uint32_t> randomMask = RandomPixels(kMost, 3), runsMask(kMost), allNew(kMost, 0xFFFFFFFFu),
+                        allOld(kMost, 0u);
+  for (uint32_t& m : randomMask) m = (m & 1) ? 0xFFFFFFFFu : 0u;
+  for (size_t x = 0; x < kMost; ++x) runsMask[x] = (x / 37) % 2 ? 0xFFFFFFFFu : 0u;
+  const auto select = [&](const char* name, const std::vector<uint32_t>& mask) {
+    return StreamingLoop{name,
+                         [&](const PixelKernels& k, uint32_t* out, size_t n) {
+                           k.streamSelect(from.data(), to.data(), mask.data(), out, int(n));
+                         },
+                         [&](uint32_t* out, size_t n) {
+                           ScalarPixelKernels().select(from.data(), to.data(), mask.data(), out, int(n));
+                         }};
+  };
   std::vector<uint32_t> buffer(kMost + 64, 0xDEADBEEF);
   // The first pixel of buffer that starts a 64-byte line.
   const size_t lineStart = (64 - reinterpret_cast<uintptr_t>(buffer.data()) % 64) % 64 / sizeof(uint32_t);
-  const struct Loop {
-    const char* name;
-    std::function<void(const PixelKernels&, uint32_t* out, size_t count)> stream;
-    std::function<void(uint32_t* out, size_t count)> reference;
-  } loops[] = {
+  const StreamingLoop loops[] = {
       {"copy", [&](const PixelKernels& k, uint32_t* out, size_t n) { k.streamCopy(from.data(), out, n); },
        [&](uint32_t* out, size_t n) { std::copy_n(from.data(), n, out); }},
-      {"select",
-       [&](const PixelKernels& k, uint32_t* out, size_t n) {
-         k.streamSelect(from.data(), to.data(), mask.data(), out, int(n));
-       },
-       [&](uint32_t* out, size_t n) { ScalarPixelKernels().select(from.data(), to.data(), mask.data(), out, int(n)); }},
+      select("select, pixel by pixel", randomMask),
+      select("select, runs", runsMask),
+      select("select, all new", allNew),
+      select("select, all old", allOld),
       {"blend",
        [&](const PixelKernels& k, uint32_t* out, size_t n) { k.streamBlend(from.data(), to.data(), out, n, 77); },
        [&](uint32_t* out, size_t n) { ScalarPixelKernels().blend(from.data(), to.data(), out, n, 77); }},
   };
   std::vector<uint32_t> expected(buffer.size());
   for (const PixelKernels* kernels : SupportedPixelKernels()) {
-    for (const Loop& loop : loops) {
+    for (const StreamingLoop& loop : loops) {
       for (size_t offset = 0; offset < 16; ++offset) {
         for (size_t count = 0; count <= kMost; ++count) {
           std::fill(buffer.begin(), buffer.end(), 0xDEADBEEF);
