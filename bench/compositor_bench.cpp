@@ -54,11 +54,13 @@ double ThreadSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Composes blocks of frames with as many copies of `from` into `out` in between, in blocks so
-// that the switch between the two weighs little. The time of an iteration is its block's
-// composes; "frame_ms" gives one compose.
+// Composes blocks of frames with as many frame copies into `out` in between, in blocks so that the
+// switch between the two weighs little. The copies read `from` and `to` in turn, as the composes
+// do: a 1920 x 1080 frame fits the last-level cache, so copying one frame over and over would
+// read it from the cache while the composes read both frames from memory. The time of an
+// iteration is its block's composes; "frame_ms" gives one compose.
 template <typename Compose>
-void AgainstCopies(benchmark::State& state, const Frame& from, Frame& out, Compose compose) {
+void AgainstCopies(benchmark::State& state, const Frame& from, const Frame& to, Frame& out, Compose compose) {
   constexpr int kBlock = 4;
   const size_t bytes = from.pixels.size() * sizeof(uint32_t);
   double copying = 0, composing = 0;
@@ -66,7 +68,7 @@ void AgainstCopies(benchmark::State& state, const Frame& from, Frame& out, Compo
   for (auto _ : state) {
     const double start = ThreadSeconds();
     for (int k = 0; k < kBlock; ++k) {
-      std::memcpy(out.pixels.data(), from.pixels.data(), bytes);
+      std::memcpy(out.pixels.data(), (k % 2 ? to : from).pixels.data(), bytes);
       benchmark::ClobberMemory();
     }
     const double copied = ThreadSeconds();
@@ -87,13 +89,13 @@ void AgainstCopies(benchmark::State& state, const Frame& from, Frame& out, Compo
 void Reveal(benchmark::State& state, int pattern, Size size) {
   const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
   Frame out = RandomFrame(size, 3);
-  AgainstCopies(state, from, out, [&](double p) { page_engine::ComposeReveal(pattern, from, to, p, 77, out); });
+  AgainstCopies(state, from, to, out, [&](double p) { page_engine::ComposeReveal(pattern, from, to, p, 77, out); });
 }
 
 void Fade(benchmark::State& state, Size size) {
   const Frame from = RandomFrame(size, 1), to = RandomFrame(size, 2);
   Frame out = RandomFrame(size, 3);
-  AgainstCopies(state, from, out, [&](double p) { page_engine::ComposeBlend(from, to, p, out); });
+  AgainstCopies(state, from, to, out, [&](double p) { page_engine::ComposeBlend(from, to, p, out); });
 }
 
 void FadeKernel(benchmark::State& state, const page_engine::PixelKernels* kernels, Size size) {
