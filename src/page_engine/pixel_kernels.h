@@ -31,6 +31,10 @@ struct PixelKernels {
   // out[x] = (newRow[x] & mask[x]) | (oldRow[x] & ~mask[x]); a mask entry is 0 or 0xFFFFFFFF.
   void (*select)(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width);
 
+  // A plain copy of `count` pixels. The C library's copy of a row of a few kilobytes takes a path
+  // (rep movsb) that runs several times slower than plain vector stores on some processors.
+  void (*copy)(const uint32_t* from, uint32_t* out, size_t count);
+
   // The resampler's horizontal pass over one row of 4-byte pixels: out[i] = sum over t of
   // weights * row[first[i] + t], each byte channel on its own, rounded and clamped to 0..255.
   // `row` must be readable up to first[i] + tapCount for every i.

@@ -50,6 +50,16 @@ DUSK_AVX2 void SelectPixelsAvx2(const uint32_t* oldRow, const uint32_t* newRow, 
   SelectPixelsScalar(oldRow + x, newRow + x, mask + x, out + x, width - x);
 }
 
+DUSK_AVX2 void CopyPixelsAvx2(const uint32_t* from, uint32_t* out, size_t count) {
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i a = Load(from + i), b = Load(from + i + 8);
+    Store(out + i, a);
+    Store(out + i + 8, b);
+  }
+  CopyPixelsScalar(from + i, out + i, count - i);
+}
+
 DUSK_AVX2 void StreamCopyAvx2(const uint32_t* from, uint32_t* out, size_t count) {
   size_t i = PixelsBeforeLine(out, count);
   CopyPixelsScalar(from, out, i);
@@ -199,9 +209,9 @@ DUSK_AVX2 void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* w
 
 }  // namespace
 
-constinit const PixelKernels kAvx2PixelKernels{"avx2",           BlendPixelsAvx2,     SelectPixelsAvx2,
-                                               ResampleRowAvx2,  ResampleColumnsAvx2, StreamCopyAvx2,
-                                               StreamSelectAvx2, StreamBlendAvx2,     StreamFenceAvx2};
+constinit const PixelKernels kAvx2PixelKernels{"avx2",          BlendPixelsAvx2,     SelectPixelsAvx2, CopyPixelsAvx2,
+                                               ResampleRowAvx2, ResampleColumnsAvx2, StreamCopyAvx2,   StreamSelectAvx2,
+                                               StreamBlendAvx2, StreamFenceAvx2};
 
 }  // namespace page_engine
 

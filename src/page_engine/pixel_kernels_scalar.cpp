@@ -74,8 +74,9 @@ void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weig
   for (int x = begin; x < end; ++x) out[x] = ColumnPixel(rows, weights, tapCount, x);
 }
 
-constinit const PixelKernels kScalarPixelKernels{"scalar",           BlendPixelsScalar,     SelectPixelsScalar,
-                                                 ResampleRowScalar,  ResampleColumnsScalar, CopyPixelsScalar,
-                                                 SelectPixelsScalar, BlendPixelsScalar,     StreamFenceScalar};
+constinit const PixelKernels kScalarPixelKernels{"scalar",         BlendPixelsScalar,  SelectPixelsScalar,
+                                                 CopyPixelsScalar, ResampleRowScalar,  ResampleColumnsScalar,
+                                                 CopyPixelsScalar, SelectPixelsScalar, BlendPixelsScalar,
+                                                 StreamFenceScalar};
 
 }  // namespace page_engine

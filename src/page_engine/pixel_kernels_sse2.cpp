@@ -54,6 +54,16 @@ void SelectPixelsSse2(const uint32_t* oldRow, const uint32_t* newRow, const uint
   SelectPixelsScalar(oldRow + x, newRow + x, mask + x, out + x, width - x);
 }
 
+void CopyPixelsSse2(const uint32_t* from, uint32_t* out, size_t count) {
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a = Load(from + i), b = Load(from + i + 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+  }
+  CopyPixelsScalar(from + i, out + i, count - i);
+}
+
 void StreamCopySse2(const uint32_t* from, uint32_t* out, size_t count) {
   size_t i = PixelsBeforeLine(out, count);
   CopyPixelsScalar(from, out, i);
@@ -187,9 +197,9 @@ void ResampleRowSse2(const uint32_t* row, const ResampleTaps& taps, int count, u
   }
 }
 
-constinit const PixelKernels kSse2PixelKernels{"sse2",           BlendPixelsSse2,     SelectPixelsSse2,
-                                               ResampleRowSse2,  ResampleColumnsSse2, StreamCopySse2,
-                                               StreamSelectSse2, StreamBlendSse2,     StreamFenceSse2};
+constinit const PixelKernels kSse2PixelKernels{"sse2",          BlendPixelsSse2,     SelectPixelsSse2, CopyPixelsSse2,
+                                               ResampleRowSse2, ResampleColumnsSse2, StreamCopySse2,   StreamSelectSse2,
+                                               StreamBlendSse2, StreamFenceSse2};
 
 }  // namespace page_engine
 

@@ -1,7 +1,8 @@
 #include "page_engine/pixel_writer.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "page_engine/cache_size.h"
 
 namespace page_engine {
 
@@ -15,8 +16,15 @@ int IntoLine(const uint32_t* at) { return int((reinterpret_cast<uintptr_t>(at) %
 
 }  // namespace
 
+size_t StreamedClipPixels() {
+  constexpr size_t kFramesTouched = 3, kPixelBytes = sizeof(uint32_t);
+  constexpr size_t kWithoutCacheSize = size_t(1) << 20;
+  const size_t cacheBytes = LastLevelCacheBytes();
+  return cacheBytes > 0 ? cacheBytes / (kFramesTouched * kPixelBytes) : kWithoutCacheSize;
+}
+
 PixelWriter::PixelWriter(const PixelRect& clip)
-    : kernels_(BestPixelKernels()), streaming_(clip.Area() >= kStreamedClipPixels) {}
+    : kernels_(BestPixelKernels()), streaming_(clip.Area() > StreamedClipPixels()) {}
 
 PixelWriter::~PixelWriter() {
   if (streaming_) kernels_.streamFence();
@@ -27,7 +35,7 @@ void PixelWriter::Copy(const uint32_t* source, uint32_t* out, int begin, int end
   if (streaming_) {
     kernels_.streamCopy(source + begin, out + begin, size_t(end - begin));
   } else {
-    std::memcpy(out + begin, source + begin, size_t(end - begin) * sizeof(uint32_t));
+    kernels_.copy(source + begin, out + begin, size_t(end - begin));
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// How one compose writes the pixels of its clip. A large clip would not stay in the cache anyway,
-// so it is streamed past it: no destination line is read before it is overwritten, which saves a
-// third of the memory traffic of composing a frame. A small one is stored plainly, as the blit that
-// follows reads it back from the cache.
+// How one compose writes the pixels of its clip. A clip whose frames would not stay in the cache
+// anyway is streamed past it: no destination line is read before it is overwritten, which saves a
+// third of the memory traffic of composing a frame. A smaller one is stored plainly, as the blit
+// that follows reads it back from the cache.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,9 +12,10 @@
 
 namespace page_engine {
 
-// Clips of at least this many pixels (4 MiB, more than one core's share of the last-level cache)
-// are streamed.
-constexpr size_t kStreamedClipPixels = size_t(1) << 20;
+// Clips of more than this many pixels are streamed: those whose three frames (the two composed
+// from and the one written) hold more than the last-level cache; where the processor does not
+// tell its cache, those of more than 4 MiB, a core's share of a small one.
+size_t StreamedClipPixels();
 
 class PixelWriter {
  public:

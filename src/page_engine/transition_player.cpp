@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "page_engine/compositor.h"
+#include "page_engine/pixel_writer.h"
 
 namespace page_engine {
 namespace {
@@ -175,8 +176,9 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     if (banded) partDrawn(DrawnPart{r, target.Row(r.top) + r.left, target.stride});
   };
   auto copyPage = [&](const PixelRect& r) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::copy(page_.Row(y) + r.left, page_.Row(y) + r.right, target.Row(y) + r.left);
+    {
+      const PixelWriter write(r);
+      for (int y = r.top; y < r.bottom; ++y) write.Copy(page_.Row(y), target.Row(y), r.left, r.right);
     }
     tellTarget(r);
   };

@@ -425,6 +425,25 @@ TEST(PixelKernels, StreamingLoopsMatchTheScalarReferenceBitForBit) {
   }
 }
 
+// The plain copy, for every length up to past two unrolled AVX2 steps, from every alignment: the
+// pixels copied and none written beyond them.
+TEST(PixelKernels, ThePlainCopyCopiesEveryPixelAndNoMore) {
+  constexpr size_t kMost = 40;
+  const std::vector<uint32_t> from = RandomPixels(kMost + 8, 4);
+  std::vector<uint32_t> buffer(kMost + 16), expected(buffer.size());
+  for (const PixelKernels* kernels : SupportedPixelKernels()) {
+    for (size_t offset = 0; offset < 8; ++offset) {
+      for (size_t count = 0; count <= kMost; ++count) {
+        std::fill(buffer.begin(), buffer.end(), 0xDEADBEEF);
+        expected = buffer;
+        std::copy_n(from.data() + offset, count, expected.data() + 1);
+        kernels->copy(from.data() + offset, buffer.data() + 1, count);
+        ASSERT_EQ(buffer, expected) << kernels->name << ", " << count << " from " << offset;
+      }
+    }
+  }
+}
+
 TEST(PixelKernels, TheScalarReferenceComesFirstAndTheBestIsSupported) {
   const auto supported = SupportedPixelKernels();
   ASSERT_FALSE(supported.empty());
