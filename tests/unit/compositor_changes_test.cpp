@@ -144,9 +144,10 @@ TEST(CompositorChanges, RevealingPixelByPixelEqualsComposingTheWholeFrame) {
 
 // A frame too large for the cache is streamed past it and a band of its rows is stored plainly:
 // both give the same bits, also where rows start anywhere in a cache line (the page lies in a
-// larger buffer).
+// larger buffer). The frame is just large enough for this processor's cache.
 TEST(CompositorChanges, StreamingTheWholeFrameEqualsComposingItInPlainBands) {
-  const int w = 1031, h = 1024, band = 64;
+  const int w = 1031, band = 64;
+  const int h = int(StreamedClipPixels() / size_t(w)) + 1;
   const PixelRect whole{0, 0, w, h};
   ASSERT_TRUE(PixelWriter(whole).Streaming());
   ASSERT_FALSE(PixelWriter(PixelRect{0, 0, w, band}).Streaming());
