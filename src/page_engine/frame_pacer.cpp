@@ -35,8 +35,8 @@ bool FramePacer::TakeFrame(double now) {
 
 void FrameLead::Took(double seconds) { took_ = took_ < 0 ? seconds : std::max(seconds, took_ * kDecay); }
 
-double FrameLead::Seconds(double period, bool fade) const {
-  if (took_ < 0) return fade ? kFirstFadePeriods * period : 0;
+double FrameLead::Seconds(double period, bool wholeArea) const {
+  if (took_ < 0) return wholeArea ? kFirstWholeAreaPeriods * period : 0;
   const double least = kLeastPeriods * period;
   const double lead = took_ < 2 * least ? 2 * std::max(0.0, took_ - least) : took_;
   return std::min(lead, kMostPeriods * period);

@@ -41,19 +41,24 @@ class FramePacer {
 // their moment, so that the views of one transition on several monitors still wake together and
 // reach the screen in one go; between that and twice it, the lead grows from nothing to the whole
 // time taken, so that it never jumps (a lead cut short at once would stretch a gap by as much).
-// Before any frame was timed, a fade (which changes all of its area from its first frame on) is
-// begun kFirstFadePeriods ahead, anything else on its moment.
+// Each transition learns its own lead: a wipe's quick frames say nothing of a dissolve's after it.
+// Before any of its frames was timed, a transition whose frames change all of its area from the
+// first on (the fade, the dissolve) is begun kFirstWholeAreaPeriods ahead, anything else on its
+// moment.
 class FrameLead {
  public:
   static constexpr double kDecay = 0.97;
   static constexpr double kMostPeriods = 0.6;
   static constexpr double kLeastPeriods = 0.2;
-  static constexpr double kFirstFadePeriods = 0.4;
+  static constexpr double kFirstWholeAreaPeriods = 0.4;
 
+  // A transition begins: nothing is known of its frames.
+  void Restart() { took_ = -1; }
   // A frame took `seconds`, from the moment it was to begin until it reached the window.
   void Took(double seconds);
-  // The lead, in seconds, for frames `period` seconds apart.
-  double Seconds(double period, bool fade) const;
+  // The lead, in seconds, for frames `period` seconds apart of a transition that changes all of
+  // its area with every frame or not.
+  double Seconds(double period, bool wholeArea) const;
 
  private:
   double took_ = -1;  // below 0 before any frame was timed

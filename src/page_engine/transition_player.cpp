@@ -7,6 +7,7 @@
 
 #include "page_engine/compositor.h"
 #include "page_engine/pixel_writer.h"
+#include "page_engine/transition_patterns.h"
 
 namespace page_engine {
 namespace {
@@ -114,6 +115,13 @@ void TransitionPlayer::ShowPage(Frame page, const ExitTransition& leaving, doubl
   transition_ = next;
   composedProgress_ = -1;
   changing_ = running_ ? ChangingArea(leaving_, page_) : PixelRect{};
+}
+
+bool TransitionPlayer::LastTransitionChangesAllItsArea() const {
+  if (transition_.kind == ExitKind::Blend) return true;
+  const RevealPattern* pattern =
+      transition_.kind == ExitKind::Reveal ? FindRevealPattern(transition_.pattern) : nullptr;
+  return pattern && pattern->increment;
 }
 
 void TransitionPlayer::ReplacePage(Frame page) {

@@ -79,6 +79,9 @@ class TransitionPlayer {
   // The page arriving (or shown), and the transition that runs or ran last.
   const Frame& Page() const { return page_; }
   const Transition& LastTransition() const { return transition_; }
+  // Whether every frame of that transition changes pixels all over its area (the fade, the
+  // dissolve), not a part that grows.
+  bool LastTransitionChangesAllItsArea() const;
 
  private:
   // What the target of DrawFrameAt holds: OutsideChanging, the frame last drawn only outside

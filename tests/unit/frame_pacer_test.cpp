@@ -113,11 +113,11 @@ TEST(FrameLead, BeginsFramesAheadByAsLongAsTheyTook) {
   struct LeadCase {
     const char* name;
     std::vector<double> tookMs;
-    bool fade;
+    bool wholeArea;
     double leadMs;
   };
   const LeadCase cases[] = {
-      {"a fade before any frame was timed", {}, true, 0.4 * period / kMs},
+      {"a fade or dissolve before any frame was timed", {}, true, 0.4 * period / kMs},
       {"a pattern before any frame was timed", {}, false, 0},
       {"frames quick to draw", {1, 3, 2}, true, 0},
       {"frames a little slower: part of the time", {5}, true, 2 * (5 - 0.2 * period / kMs)},
@@ -130,8 +130,14 @@ TEST(FrameLead, BeginsFramesAheadByAsLongAsTheyTook) {
     SCOPED_TRACE(c.name);
     FrameLead lead;
     for (double ms : c.tookMs) lead.Took(ms * kMs);
-    EXPECT_NEAR(lead.Seconds(period, c.fade), c.leadMs * kMs, 1e-9);
+    EXPECT_NEAR(lead.Seconds(period, c.wholeArea), c.leadMs * kMs, 1e-9);
   }
+  // A new transition starts as one before any frame was timed.
+  FrameLead restarted;
+  restarted.Took(9 * kMs);
+  restarted.Restart();
+  EXPECT_EQ(restarted.Seconds(period, false), 0);
+  EXPECT_NEAR(restarted.Seconds(period, true), 0.4 * period, 1e-9);
   // As frames take longer, the lead grows without a jump (a drop as large would stretch a gap).
   double before = 0;
   for (double ms = 0.1; ms < 20; ms += 0.1) {

@@ -68,6 +68,21 @@ TEST(TransitionPlayer, FadeUsesTheBlend) {
   EXPECT_EQ(player.LastTransition().kind, ExitKind::Blend);
 }
 
+// The fade and the dissolve change pixels all over the frame from their first frame on; the other
+// patterns a part that grows, and a cut nothing.
+TEST(TransitionPlayer, TellsWhetherItsTransitionChangesAllItsArea) {
+  const struct {
+    ExitTransition leaving;
+    bool wholeArea;
+  } cases[] = {{Blend(), true}, {Reveal(12), true}, {Reveal(6), false}, {Reveal(22), false}, {{}, false}};
+  for (const auto& c : cases) {
+    TransitionPlayer player = ShowingA();
+    player.ShowPage(Solid(kB), c.leaving, 0.0);
+    EXPECT_EQ(player.LastTransitionChangesAllItsArea(), c.wholeArea)
+        << "pattern " << c.leaving.pattern << " of kind " << int(c.leaving.kind);
+  }
+}
+
 TEST(TransitionPlayer, WhatIsNoTransitionIsAPlainCut) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -96,6 +96,7 @@ void PageView::Navigate(const std::string& path) {
   // The transition starts with its first frame, after the page has been laid out.
   const double now = clock_();
   player_.ShowPage(std::move(page.frame), pageExit_, now);
+  lead_.Restart();
   pageExit_ = page.exit;
   pageDrawnAhead_ = page.drawnAhead;
   pagePath_ = path;
@@ -257,7 +258,7 @@ double PageView::FrameMoment() const {
 }
 
 double PageView::LeadSeconds() const {
-  return lead_.Seconds(pacer_.Period(), player_.LastTransition().kind == ExitKind::Blend);
+  return lead_.Seconds(pacer_.Period(), player_.LastTransitionChangesAllItsArea());
 }
 
 void PageView::OnPaint() {
