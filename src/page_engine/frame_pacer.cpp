@@ -33,7 +33,10 @@ bool FramePacer::TakeFrame(double now) {
   return true;
 }
 
-void FrameLead::Took(double seconds) { took_ = took_ < 0 ? seconds : std::max(seconds, took_ * kDecay); }
+void FrameLead::Took(double seconds, double period, bool wholeArea) {
+  const double before = took_ >= 0 ? took_ : wholeArea ? kFirstWholeAreaPeriods * period : -1;
+  took_ = before < 0 ? seconds : std::max(seconds, before * kDecay);
+}
 
 double FrameLead::Seconds(double period, bool wholeArea) const {
   if (took_ < 0) return wholeArea ? kFirstWholeAreaPeriods * period : 0;

@@ -42,9 +42,9 @@ class FramePacer {
 // reach the screen in one go; between that and twice it, the lead grows from nothing to the whole
 // time taken, so that it never jumps (a lead cut short at once would stretch a gap by as much).
 // Each transition learns its own lead: a wipe's quick frames say nothing of a dissolve's after it.
-// Before any of its frames was timed, a transition whose frames change all of its area from the
-// first on (the fade, the dissolve) is begun kFirstWholeAreaPeriods ahead, anything else on its
-// moment.
+// A transition whose frames change all of its area from the first on (the fade, the dissolve)
+// starts as if a frame had taken kFirstWholeAreaPeriods, so that its first frames are begun ahead
+// and quick frames then bring the lead down gradually; anything else starts on its moment.
 class FrameLead {
  public:
   static constexpr double kDecay = 0.97;
@@ -54,8 +54,9 @@ class FrameLead {
 
   // A transition begins: nothing is known of its frames.
   void Restart() { took_ = -1; }
-  // A frame took `seconds`, from the moment it was to begin until it reached the window.
-  void Took(double seconds);
+  // A frame of a transition of frames `period` apart took `seconds`, from the moment it was to
+  // begin until it reached the window.
+  void Took(double seconds, double period, bool wholeArea);
   // The lead, in seconds, for frames `period` seconds apart of a transition that changes all of
   // its area with every frame or not.
   double Seconds(double period, bool wholeArea) const;

@@ -119,41 +119,56 @@ TEST(FrameLead, BeginsFramesAheadByAsLongAsTheyTook) {
   const LeadCase cases[] = {
       {"a fade or dissolve before any frame was timed", {}, true, 0.4 * period / kMs},
       {"a pattern before any frame was timed", {}, false, 0},
-      {"frames quick to draw", {1, 3, 2}, true, 0},
-      {"frames a little slower: part of the time", {5}, true, 2 * (5 - 0.2 * period / kMs)},
+      {"frames quick to draw", {1, 3, 2}, false, 0},
+      {"a fade's quick frame: down from where it started",
+       {1},
+       true,
+       2 * (0.4 * 0.97 * period / kMs - 0.2 * period / kMs)},
+      {"frames a little slower: part of the time", {5}, false, 2 * (5 - 0.2 * period / kMs)},
       {"frames slow to draw", {9}, false, 9},
-      {"the longest of late", {9, 6, 6}, true, 9 * 0.97 * 0.97},
+      {"the longest of late", {9, 6, 6}, false, 9 * 0.97 * 0.97},
       {"a frame slower than the rest", {6, 6, 9.5}, true, 9.5},
       {"a stall, cut to most of a period", {60}, true, 0.6 * period / kMs},
   };
   for (const LeadCase& c : cases) {
     SCOPED_TRACE(c.name);
     FrameLead lead;
-    for (double ms : c.tookMs) lead.Took(ms * kMs);
+    for (double ms : c.tookMs) lead.Took(ms * kMs, period, c.wholeArea);
     EXPECT_NEAR(lead.Seconds(period, c.wholeArea), c.leadMs * kMs, 1e-9);
   }
-  // A new transition starts as one before any frame was timed.
-  FrameLead restarted;
-  restarted.Took(9 * kMs);
-  restarted.Restart();
-  EXPECT_EQ(restarted.Seconds(period, false), 0);
-  EXPECT_NEAR(restarted.Seconds(period, true), 0.4 * period, 1e-9);
   // As frames take longer, the lead grows without a jump (a drop as large would stretch a gap).
   double before = 0;
   for (double ms = 0.1; ms < 20; ms += 0.1) {
     FrameLead lead;
-    lead.Took(ms * kMs);
+    lead.Took(ms * kMs, period, false);
     const double now = lead.Seconds(period, true);
     EXPECT_LE(std::abs(now - before), 2 * 0.1 * kMs + 1e-9) << "at " << ms << " ms";
     before = now;
   }
-  // After one slow frame, quick ones: the lead fades over a good many frames, then stops.
-  FrameLead lead;
-  lead.Took(10 * kMs);
-  int quickFrames = 0;
-  for (; quickFrames < 100 && lead.Seconds(period, false) > 0; ++quickFrames) lead.Took(1 * kMs);
-  EXPECT_GT(quickFrames, 10);
-  EXPECT_LT(quickFrames, 100);
+  // After one slow frame, quick ones: the lead fades over a good many frames, then stops. So it
+  // does from where a fade starts, a new transition forgetting what the one before took.
+  for (const bool wholeArea : {false, true}) {
+    SCOPED_TRACE(wholeArea ? "a fade's start" : "a slow frame");
+    FrameLead lead;
+    lead.Took(10 * kMs, period, false);
+    if (wholeArea) lead.Restart();
+    double last = lead.Seconds(period, wholeArea);
+    int quickFrames = 0;
+    for (; quickFrames < 100 && lead.Seconds(period, wholeArea) > 0; ++quickFrames) {
+      lead.Took(1 * kMs, period, wholeArea);
+      const double now = lead.Seconds(period, wholeArea);
+      EXPECT_LE(last - now, 0.6 * kMs) << "frame " << quickFrames;
+      last = now;
+    }
+    EXPECT_GT(quickFrames, 10);
+    EXPECT_LT(quickFrames, 100);
+  }
+  // A new transition starts as one before any frame was timed.
+  FrameLead restarted;
+  restarted.Took(9 * kMs, period, false);
+  restarted.Restart();
+  EXPECT_EQ(restarted.Seconds(period, false), 0);
+  EXPECT_NEAR(restarted.Seconds(period, true), 0.4 * period, 1e-9);
 }
 
 }  // namespace

@@ -243,7 +243,8 @@ void PageView::OnFrameDue() {
   // the input queue counts as idling there, so the frame goes out now; on Windows it only asks.
   GetInputState();
   // From the moment the view was to wake: a frame that waited for another view's counts that too.
-  lead_.Took(PerformanceSeconds() - std::min(woken, wakeAt_));
+  lead_.Took(PerformanceSeconds() - std::min(woken, wakeAt_), pacer_.Period(),
+             player_.LastTransitionChangesAllItsArea());
   UpdateFrameTimer(now, false);
 }
 
