@@ -33,15 +33,20 @@ bool FramePacer::TakeFrame(double now) {
   return true;
 }
 
+double FrameLead::TookOfLate(double period, bool wholeArea) const {
+  return took_ >= 0 ? took_ : wholeArea ? kFirstWholeAreaPeriods * period : -1;
+}
+
 void FrameLead::Took(double seconds, double period, bool wholeArea) {
-  const double before = took_ >= 0 ? took_ : wholeArea ? kFirstWholeAreaPeriods * period : -1;
+  const double before = TookOfLate(period, wholeArea);
   took_ = before < 0 ? seconds : std::max(seconds, before * kDecay);
 }
 
 double FrameLead::Seconds(double period, bool wholeArea) const {
-  if (took_ < 0) return wholeArea ? kFirstWholeAreaPeriods * period : 0;
+  const double took = TookOfLate(period, wholeArea);
+  if (took < 0) return 0;
   const double least = kLeastPeriods * period;
-  const double lead = took_ < 2 * least ? 2 * std::max(0.0, took_ - least) : took_;
+  const double lead = took < 2 * least ? 2 * std::max(0.0, took - least) : took;
   return std::min(lead, kMostPeriods * period);
 }
 

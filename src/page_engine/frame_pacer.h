@@ -62,6 +62,9 @@ class FrameLead {
   double Seconds(double period, bool wholeArea) const;
 
  private:
+  // What frames took of late, or where a transition's first ones start from; below 0 for none.
+  double TookOfLate(double period, bool wholeArea) const;
+
   double took_ = -1;  // below 0 before any frame was timed
 };
 

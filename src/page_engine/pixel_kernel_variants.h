@@ -34,6 +34,9 @@ inline size_t PixelsBeforeLine(const uint32_t* out, size_t count) {
 // Reading ahead this far within a run (16 lines) keeps the run's lines arriving as fast as they
 // are written, also where runs are short and switch from frame to frame.
 constexpr size_t kPrefetchPixels = 16 * kLinePixels;
+// Which rows a line of a select mask takes its pixels from: a line wholly from one row is copied
+// from it alone, so rows of long runs (blinds, checkerboards) cost about a copy.
+enum class LineSource { Old, New, Both };
 
 extern const PixelKernels kSse2PixelKernels;
 extern const PixelKernels kAvx2PixelKernels;

@@ -71,32 +71,38 @@ DUSK_AVX2 void StreamCopyAvx2(const uint32_t* from, uint32_t* out, size_t count)
   CopyPixelsScalar(from + i, out + i, count - i);
 }
 
-// A line wholly from one row reads only that row: rows of long runs (blinds, checkerboards) then
-// cost about a copy, while a line mixing both is selected pixel by pixel.
+DUSK_AVX2 inline LineSource SourceOfLine(const uint32_t* mask) {
+  const __m256i m0 = Load(mask), m1 = Load(mask + 8);
+  const __m256i any = _mm256_or_si256(m0, m1);
+  if (_mm256_testz_si256(any, any)) return LineSource::Old;
+  return _mm256_testc_si256(_mm256_and_si256(m0, m1), _mm256_set1_epi32(-1)) ? LineSource::New : LineSource::Both;
+}
+
 DUSK_AVX2 void StreamSelectAvx2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out,
                                 int width) {
   const size_t count = size_t(width);
   size_t i = PixelsBeforeLine(out, count);
   SelectPixelsScalar(oldRow, newRow, mask, out, int(i));
-  const __m256i ones = _mm256_set1_epi32(-1);
   for (; i + kLinePixels <= count; i += kLinePixels) {
     if (i + kPrefetchPixels + kLinePixels <= count) {
       const size_t ahead = i + kPrefetchPixels;
-      const __m256i m0 = Load(mask + ahead), m1 = Load(mask + ahead + 8);
-      if (!_mm256_testc_si256(_mm256_and_si256(m0, m1), ones)) Prefetch(oldRow + ahead);
-      if (!_mm256_testz_si256(_mm256_or_si256(m0, m1), ones)) Prefetch(newRow + ahead);
+      const LineSource source = SourceOfLine(mask + ahead);
+      if (source != LineSource::New) Prefetch(oldRow + ahead);
+      if (source != LineSource::Old) Prefetch(newRow + ahead);
     }
-    const __m256i m0 = Load(mask + i), m1 = Load(mask + i + 8);
-    const __m256i any = _mm256_or_si256(m0, m1);
-    if (_mm256_testz_si256(any, any)) {
-      Stream(out + i, Load(oldRow + i));
-      Stream(out + i + 8, Load(oldRow + i + 8));
-    } else if (_mm256_testc_si256(_mm256_and_si256(m0, m1), ones)) {
-      Stream(out + i, Load(newRow + i));
-      Stream(out + i + 8, Load(newRow + i + 8));
-    } else {
-      Stream(out + i, Select8(oldRow + i, newRow + i, mask + i));
-      Stream(out + i + 8, Select8(oldRow + i + 8, newRow + i + 8, mask + i + 8));
+    switch (SourceOfLine(mask + i)) {
+      case LineSource::Old:
+        Stream(out + i, Load(oldRow + i));
+        Stream(out + i + 8, Load(oldRow + i + 8));
+        break;
+      case LineSource::New:
+        Stream(out + i, Load(newRow + i));
+        Stream(out + i + 8, Load(newRow + i + 8));
+        break;
+      case LineSource::Both:
+        Stream(out + i, Select8(oldRow + i, newRow + i, mask + i));
+        Stream(out + i + 8, Select8(oldRow + i + 8, newRow + i + 8, mask + i + 8));
+        break;
     }
   }
   SelectPixelsScalar(oldRow + i, newRow + i, mask + i, out + i, int(count - i));

@@ -74,8 +74,6 @@ void StreamCopySse2(const uint32_t* from, uint32_t* out, size_t count) {
   CopyPixelsScalar(from + i, out + i, count - i);
 }
 
-// Which rows a line of the mask takes its pixels from.
-enum class LineSource { Old, New, Both };
 inline LineSource SourceOfLine(const uint32_t* mask) {
   const __m128i m0 = Load(mask), m1 = Load(mask + 4), m2 = Load(mask + 8), m3 = Load(mask + 12);
   const int any = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3)));
@@ -83,8 +81,6 @@ inline LineSource SourceOfLine(const uint32_t* mask) {
   return any == 0 ? LineSource::Old : all == 0xFFFF ? LineSource::New : LineSource::Both;
 }
 
-// A line wholly from one row reads only that row: rows of long runs (blinds, checkerboards) then
-// cost about a copy, while a line mixing both is selected pixel by pixel.
 void StreamSelectSse2(const uint32_t* oldRow, const uint32_t* newRow, const uint32_t* mask, uint32_t* out, int width) {
   const size_t count = size_t(width);
   size_t i = PixelsBeforeLine(out, count);

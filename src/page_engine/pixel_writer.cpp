@@ -19,8 +19,9 @@ int IntoLine(const uint32_t* at) { return int((reinterpret_cast<uintptr_t>(at) %
 size_t StreamedClipPixels() {
   constexpr size_t kFramesTouched = 3, kPixelBytes = sizeof(uint32_t);
   constexpr size_t kWithoutCacheSize = size_t(1) << 20;
-  const size_t cacheBytes = LastLevelCacheBytes();
-  return cacheBytes > 0 ? cacheBytes / (kFramesTouched * kPixelBytes) : kWithoutCacheSize;
+  static const size_t pixels =
+      LastLevelCacheBytes() > 0 ? LastLevelCacheBytes() / (kFramesTouched * kPixelBytes) : kWithoutCacheSize;
+  return pixels;
 }
 
 PixelWriter::PixelWriter(const PixelRect& clip)
