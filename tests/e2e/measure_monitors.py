@@ -7,6 +7,8 @@ Usage: measure_monitors.py [layout] [transition ...] (layout of scripts/lib/moni
 unless told; transitions by number, 23 the fade; 6 2 12 23 unless told)."""
 
 import ctypes
+import glob
+import os
 import selectors
 import statistics
 import sys
@@ -51,6 +53,8 @@ class DamageRecorder:
         root = self._x11.XDefaultRootWindow(self._display)
         self._damage.XDamageCreate(self._display, root, REPORT_RAW_RECTANGLES)
         self.rects = []  # (server ms, x, y, width, height)
+        # Least of (our monotonic ms - server ms) over the events: server time of a moment of ours.
+        self.server_behind_ms = float("inf")
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._record, daemon=True)
 
@@ -70,6 +74,7 @@ class DamageRecorder:
                 w = int.from_bytes(event.raw[68:70], "little")
                 hgt = int.from_bytes(event.raw[70:72], "little")
                 self.rects.append((timestamp, x, y, w, hgt))
+                self.server_behind_ms = min(self.server_behind_ms, time.monotonic() * 1000 - timestamp)
             selector.select(0.05)
 
     def __enter__(self):
@@ -108,6 +113,15 @@ def transitions_of(frames):
     return [b for b in bursts if b[-1] - b[0] > 1000]
 
 
+def registry_saved_at(server_behind_ms):
+    """Server ms of the wineserver's latest write of the registry. Every 30 s it writes the registry
+    to disk if it changed, and every Wine program's start changes it (display devices, fonts): for
+    the 25-30 ms the 1.7 MB system.reg takes, no Wine call of any program is answered, a frame's
+    neither. Windows has no such pause, so a gap it falls into is told apart."""
+    saved = max(os.path.getmtime(f) for f in glob.glob(os.path.join(h.environment().prefix, "*.reg")))
+    return (saved - time.time() + time.monotonic()) * 1000 - server_behind_ms
+
+
 def run_saver(effect, record):
     """Runs the saver with `effect` and calls record(window) while it shows; ends it with a key."""
     h.reg_set(SETTINGS_KEY, "Effect", h.RegValue.dword(effect))
@@ -134,7 +148,7 @@ def measure(effect, areas, origin):
     def record_frames(window):
         with DamageRecorder(h.environment().wine_env()["DISPLAY"]) as recorder:
             time.sleep(RECORD_SECONDS)
-        return recorder.rects
+        return recorder.rects, registry_saved_at(recorder.server_behind_ms)
 
     def record_memory(window):
         peak, idle = 0, None
@@ -146,18 +160,20 @@ def measure(effect, areas, origin):
             time.sleep(0.5)
         return idle or 0, peak
 
-    rects = run_saver(effect, record_frames)
+    rects, saved = run_saver(effect, record_frames)
     idle, peak = run_saver(effect, record_memory)
     rows = []
     for index, area in enumerate(areas):
         bursts = transitions_of(frames_of(rects, m.x_region(area, origin)))
-        # (gap, ms into its transition at which it ended)
-        gaps = [(b - a, b - burst[0]) for burst in bursts for a, b in zip(burst, burst[1:])]
+        # (gap, ms into its transition at which it ended), but for the one the registry was written in
+        gaps = [(b - a, b - burst[0]) for burst in bursts for a, b in zip(burst, burst[1:])
+                if not a <= saved <= b + 50]
+        held = [b - a for burst in bursts for a, b in zip(burst, burst[1:]) if a <= saved <= b + 50]
         fps = [(len(b) - 1) * 1000 / (b[-1] - b[0]) for b in bursts]
         longest = max(gaps, default=(0, 0))
         rows.append((index, area, len(bursts), statistics.mean(fps) if fps else 0,
                      statistics.median(g for g, _ in gaps) if gaps else 0, longest,
-                     sum(g > 25 for g, _ in gaps)))
+                     sum(g > 25 for g, _ in gaps), held))
     return rows, idle, peak
 
 
@@ -175,10 +191,11 @@ def main():
     with h.registry_restored((SETTINGS_KEY, "Effect")):
         for effect in effects:
             rows, idle, peak = measure(effect, areas, origin)
-            for index, area, count, fps, median, longest, over in rows:
+            for index, area, count, fps, median, longest, over, held in rows:
                 memory = f"{idle / 1048576:.1f}/{peak / 1048576:.1f} MiB" if index == 0 else ""
                 print(f"{effect:>6} {index:>7} {area[2] - area[0]:>5}x{area[3] - area[1]:<4} {count:>11} "
-                      f"{fps:>6.1f} {median:>9.1f} {longest[0]:>10} {longest[1]:>6} {over:>5} {memory:>18}")
+                      f"{fps:>6.1f} {median:>9.1f} {longest[0]:>10} {longest[1]:>6} {over:>5} {memory:>18}"
+                      + (f"  (not counted: {held[0]} ms while the wineserver saved the registry)" if held else ""))
     m.set_layout("one")
 
 

@@ -61,6 +61,14 @@ double ProcessCpuSeconds() {
   return seconds(kernel) + seconds(user);
 }
 
+// The wall clock as Unix seconds, the clock the host's file times are on.
+double UnixSeconds() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  constexpr uint64_t kUnixEpochIn100ns = 116444736000000000ull;
+  return double(((uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime) - kUnixEpochIn100ns) * 1e-7;
+}
+
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Committed private memory of the process, what Windows reports as private bytes. Summed from
@@ -86,6 +94,12 @@ void WriteFile(const std::string& path, const std::string& text) {
   const std::string partial = path + ".part";
   test_support::WriteFile(partial, text);
   MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::string FixedSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", seconds);
+  return text;
 }
 
 std::string PlaceText(const char* name, const PhotoPlace& place) {
@@ -160,10 +174,12 @@ int Run(const Options& options) {
     const size_t idlePrivate = PrivateBytes();
     frameTimes.clear();
     const double cpuBefore = ProcessCpuSeconds();
+    const double startUnix = UnixSeconds();
     const double start = page_engine::PerformanceSeconds();
     view.Navigate(second);
     PumpUntil([&] { return !view.Animating(); }, 10000);
     PumpFor(50);  // the last frame: the page itself
+    const double endUnix = UnixSeconds();
     const double end = frameTimes.empty() ? start : frameTimes.back();
     const double cpuDuring = ProcessCpuSeconds() - cpuBefore;
     const size_t framesDuring = frameTimes.size();
@@ -195,7 +211,9 @@ int Run(const Options& options) {
         "median_gap_ms=" + std::to_string(median * 1000) + "\n" + "gaps_over_25ms=" + std::to_string(over25) + "\n" +
         "frames_after_end=" + std::to_string(frameTimes.size() - framesDuring) + "\n" +
         "private_idle_mib=" + std::to_string(idlePrivate / 1048576.0) + "\n" +
-        "private_peak_mib=" + std::to_string(peakPrivate / 1048576.0) + "\n";
+        "private_peak_mib=" + std::to_string(peakPrivate / 1048576.0) + "\n" +
+        // so the measure can tell whether something outside the process held it up meanwhile
+        "transition_began_unix=" + FixedSeconds(startUnix) + "\n" + "transition_ended_unix=" + FixedSeconds(endUnix) + "\n";
     WriteFile(options.folder + "\\frames.txt", report);
     std::fputs(report.c_str(), stdout);
     return 0;
