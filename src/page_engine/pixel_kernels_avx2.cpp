@@ -50,14 +50,39 @@ DUSK_AVX2 void SelectPixelsAvx2(const uint32_t* oldRow, const uint32_t* newRow, 
   SelectPixelsScalar(oldRow + x, newRow + x, mask + x, out + x, width - x);
 }
 
+// A row is copied in spans, two dozen a row for the blinds and checkerboards: the ends of a span
+// are copied by vectors that overlap what was copied before, not pixel by pixel.
 DUSK_AVX2 void CopyPixelsAvx2(const uint32_t* from, uint32_t* out, size_t count) {
-  size_t i = 0;
+  if (count < 8) {
+    if (count >= 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 4),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + count - 4)));
+    } else {
+      for (size_t i = 0; i < count; ++i) out[i] = from[i];
+    }
+    return;
+  }
+  if (count <= 16) {
+    const __m256i a = Load(from), b = Load(from + count - 8);
+    Store(out, a);
+    Store(out + count - 8, b);
+    return;
+  }
+  // The stores aligned from the first whole vector on: a span starts anywhere in a row, and half
+  // of the stores of a misaligned one would straddle two cache lines.
+  Store(out, Load(from));
+  size_t i = 8 - (reinterpret_cast<uintptr_t>(out) / sizeof(uint32_t)) % 8;
   for (; i + 16 <= count; i += 16) {
     const __m256i a = Load(from + i), b = Load(from + i + 8);
-    Store(out + i, a);
-    Store(out + i + 8, b);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i), a);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i + 8), b);
   }
-  CopyPixelsScalar(from + i, out + i, count - i);
+  if (i < count) {
+    const __m256i a = Load(from + count - 16), b = Load(from + count - 8);
+    Store(out + count - 16, a);
+    Store(out + count - 8, b);
+  }
 }
 
 DUSK_AVX2 void StreamCopyAvx2(const uint32_t* from, uint32_t* out, size_t count) {

@@ -54,14 +54,32 @@ void SelectPixelsSse2(const uint32_t* oldRow, const uint32_t* newRow, const uint
   SelectPixelsScalar(oldRow + x, newRow + x, mask + x, out + x, width - x);
 }
 
+// As the AVX2 copy: a span's ends by vectors overlapping what was copied before, the stores
+// aligned from the first whole vector on.
 void CopyPixelsSse2(const uint32_t* from, uint32_t* out, size_t count) {
-  size_t i = 0;
+  auto store = [](uint32_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
+  if (count < 4) {
+    for (size_t i = 0; i < count; ++i) out[i] = from[i];
+    return;
+  }
+  if (count <= 8) {
+    const __m128i a = Load(from), b = Load(from + count - 4);
+    store(out, a);
+    store(out + count - 4, b);
+    return;
+  }
+  store(out, Load(from));
+  size_t i = 4 - (reinterpret_cast<uintptr_t>(out) / sizeof(uint32_t)) % 4;
   for (; i + 8 <= count; i += 8) {
     const __m128i a = Load(from + i), b = Load(from + i + 4);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
   }
-  CopyPixelsScalar(from + i, out + i, count - i);
+  if (i < count) {
+    const __m128i a = Load(from + count - 8), b = Load(from + count - 4);
+    store(out + count - 8, a);
+    store(out + count - 4, b);
+  }
 }
 
 void StreamCopySse2(const uint32_t* from, uint32_t* out, size_t count) {

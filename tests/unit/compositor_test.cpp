@@ -430,15 +430,18 @@ TEST(PixelKernels, StreamingLoopsMatchTheScalarReferenceBitForBit) {
 TEST(PixelKernels, ThePlainCopyCopiesEveryPixelAndNoMore) {
   constexpr size_t kMost = 40;
   const std::vector<uint32_t> from = RandomPixels(kMost + 8, 4);
-  std::vector<uint32_t> buffer(kMost + 16), expected(buffer.size());
+  std::vector<uint32_t> buffer(kMost + 24), expected(buffer.size());
   for (const PixelKernels* kernels : SupportedPixelKernels()) {
+    // Every place in a vector for both ends: the vector copies align their stores.
     for (size_t offset = 0; offset < 8; ++offset) {
-      for (size_t count = 0; count <= kMost; ++count) {
-        std::fill(buffer.begin(), buffer.end(), 0xDEADBEEF);
-        expected = buffer;
-        std::copy_n(from.data() + offset, count, expected.data() + 1);
-        kernels->copy(from.data() + offset, buffer.data() + 1, count);
-        ASSERT_EQ(buffer, expected) << kernels->name << ", " << count << " from " << offset;
+      for (size_t into = 1; into <= 8; ++into) {
+        for (size_t count = 0; count <= kMost; ++count) {
+          std::fill(buffer.begin(), buffer.end(), 0xDEADBEEF);
+          expected = buffer;
+          std::copy_n(from.data() + offset, count, expected.data() + into);
+          kernels->copy(from.data() + offset, buffer.data() + into, count);
+          ASSERT_EQ(buffer, expected) << kernels->name << ", " << count << " from " << offset << " into " << into;
+        }
       }
     }
   }
