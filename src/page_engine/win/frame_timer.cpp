@@ -28,6 +28,11 @@ void FrameTimer::Arm(double seconds) {
   SetThreadpoolTimer(timer_, &due, 0, 0);
 }
 
+void FrameTimer::Disarm() {
+  armed_.fetch_add(1);
+  SetThreadpoolTimer(timer_, nullptr, 0, 0);
+}
+
 void CALLBACK FrameTimer::Fire(PTP_CALLBACK_INSTANCE, PVOID context, PTP_TIMER) {
   const auto* self = static_cast<const FrameTimer*>(context);
   PostMessageA(self->window_, self->message_, self->armed_.load(), 0);

@@ -22,6 +22,8 @@ class FrameTimer {
 
   // Due `seconds` from now, in place of any time asked for before.
   void Arm(double seconds);
+  // Due no more; a message already posted is no longer Current.
+  void Disarm();
   // Whether a message with this wParam is the one of the latest Arm: one posted before it
   // arrives late, as a tick that was overtaken.
   bool Current(WPARAM wParam) const { return wParam == armed_.load(); }

@@ -35,6 +35,11 @@ PageView::PageView(HWND parent, int left, int top, int width, int height, Clock 
                           .width = std::max(width, 0),
                           .height = std::max(height, 0),
                           .parent = parent});
+  try {
+    frameTimer_.emplace(Handle(), kFrameDueMessage);
+  } catch (const std::exception&) {
+    // Asked for again when the first transition needs it, and dealt with there.
+  }
 }
 
 // Gone before the frames and the timer resolution it paints and times with.
@@ -43,10 +48,14 @@ PageView::~PageView() { Destroy(); }
 void PageView::OnMessage(ui::Message& message) {
   switch (message.msg) {
     case WM_SIZE:
+      refreshHz_ = DisplayRefreshRate(Handle());
       OnSize();
       return;
+    case WM_MOVE:  // perhaps onto another monitor
+      refreshHz_ = DisplayRefreshRate(Handle());
+      break;
     case kFrameDueMessage:
-      if (frameTimer_ && frameTimer_->Current(message.wParam)) OnFrameDue();
+      if (timingFrames_ && frameTimer_->Current(message.wParam)) OnFrameDue();
       return;
     case WM_PAINT:
       OnPaint();
@@ -78,6 +87,7 @@ void PageView::OnMessage(ui::Message& message) {
       }
       break;
     case WM_NCDESTROY:
+      timingFrames_ = false;
       frameTimer_.reset();  // no frame is due for a window that is gone
       timerResolution_.reset();
       break;
@@ -186,7 +196,7 @@ int PageView::ViewportWidth() const { return std::max(1, Width() - 2 * kPageInse
 
 int PageView::ViewportHeight() const { return std::max(1, Height() - 2 * kPageInset - GetSystemMetrics(SM_CYHSCROLL)); }
 
-bool PageView::Animating() const { return frameTimer_ && player_.Animating(clock_()); }
+bool PageView::Animating() const { return timingFrames_ && player_.Animating(clock_()); }
 
 void PageView::OnSize() {
   RECT client{};
@@ -362,21 +372,28 @@ void PageView::ReportFrameShown() {
 
 void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   if (!Handle() || !player_.Animating(now)) {
-    frameTimer_.reset();
-    timerResolution_.reset();
+    if (timingFrames_) {
+      timingFrames_ = false;
+      frameTimer_->Disarm();
+      timerResolution_.reset();
+      if (Handle()) refreshHz_ = DisplayRefreshRate(Handle());  // for the next transition
+    }
     ScheduleDrawingAhead();
     return;
   }
-  if (!frameTimer_) {
-    try {
-      frameTimer_.emplace(Handle(), kFrameDueMessage);
-    } catch (const std::exception&) {
-      // Without frames the transition would hang where it is: show the page at once.
-      player_.EndTransition();
-      PresentFrame(now);
-      return;
+  if (!timingFrames_) {
+    if (!frameTimer_) {
+      try {
+        frameTimer_.emplace(Handle(), kFrameDueMessage);
+      } catch (const std::exception&) {
+        // Without frames the transition would hang where it is: show the page at once.
+        player_.EndTransition();
+        PresentFrame(now);
+        return;
+      }
     }
-    refreshHz_ = DisplayRefreshRate(Handle());
+    if (!refreshHz_) refreshHz_ = DisplayRefreshRate(Handle());
+    timingFrames_ = true;
     timerResolution_.emplace();  // so the timer keeps to the millisecond
     restartPacing = true;
   }
@@ -384,7 +401,7 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
     // On the grid that began with the transition: the views playing one transition on monitors of
     // one rate then have their frames due together, drawn in one go before the thread idles.
     const double shown = PerformanceSeconds();
-    pacer_.Join(shown - (now - player_.LastTransition().start), refreshHz_, shown);
+    pacer_.Join(shown - (now - player_.LastTransition().start), *refreshHz_, shown);
   }
   // A frame message goes ahead of input in the queue: even when frames run late, the thread gets
   // a moment for its input between two of them.

@@ -142,7 +142,9 @@ class PageView : public WebBrowser, private ui::Window {
   int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
   FramePacer pacer_;
-  int refreshHz_ = 0;             // of the display, read as the timer starts
+  // Of the display, read when the view is placed and after each transition: reading it takes
+  // a millisecond or so, which at a transition's start would delay its first frame.
+  std::optional<int> refreshHz_;
   double wakeAt_ = 0;             // when the frame timer is to wake the view (performance seconds)
   FrameLead lead_;
   bool bufferHoldsPage_ = false;  // the back buffer holds what the player drew last, and black around it
@@ -150,8 +152,11 @@ class PageView : public WebBrowser, private ui::Window {
   int drawnHeight_ = 0;
   std::optional<double> shownAt_;  // a frame shown that the listener has not heard of yet
   bool shownPosted_ = false;
-  std::optional<FrameTimer> frameTimer_;  // while a transition runs
-  std::optional<TimerResolution> timerResolution_;
+  // Made with the view and kept, disarmed between transitions: making one takes a millisecond or
+  // so, which at a transition's start would delay its first frame.
+  std::optional<FrameTimer> frameTimer_;
+  bool timingFrames_ = false;                      // a transition's frames are due
+  std::optional<TimerResolution> timerResolution_;  // while they are
   std::function<void(double)> frameListener_;
   // Last: gone (waited for) before anything else of the view.
   PageAhead ahead_;

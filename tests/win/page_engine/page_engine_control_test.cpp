@@ -14,6 +14,7 @@
 
 #include "host_window.h"
 #include "page_engine/compositor.h"
+#include "page_engine/win/frame_timer.h"
 #include "page_engine/win/page_view.h"
 #include "test_pages.h"
 #include "ui/application.h"
@@ -566,6 +567,35 @@ TEST_F(PageViewTest, DestroyedWithItsParentItRefusesToNavigate) {
 
 TEST(PageView, CreatingUnderAWindowThatIsNoneFails) {
   EXPECT_THROW(PageView(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0000)), 0, 0, 10, 10), std::runtime_error);
+}
+
+// The view keeps its frame timer for its life and disarms it between transitions: a disarmed
+// timer wakes nobody, not even with a tick posted before it was disarmed.
+TEST(FrameTimer, DisarmedItWakesNobodyAndArmedAgainItWakesOnce) {
+  HostWindow host(100, 100);
+  constexpr UINT kDue = WM_APP + 0x123;
+  page_engine::FrameTimer timer(host.Handle(), kDue);
+  auto currentTicksWithin = [&](int milliseconds) {
+    int ticks = 0;
+    const ULONGLONG deadline = GetTickCount64() + ULONGLONG(milliseconds);
+    while (GetTickCount64() < deadline) {
+      MSG message;
+      while (PeekMessageW(&message, host.Handle(), kDue, kDue, PM_REMOVE)) ticks += timer.Current(message.wParam);
+      Sleep(1);
+    }
+    return ticks;
+  };
+  timer.Arm(0.005);
+  EXPECT_EQ(currentTicksWithin(150), 1);
+  timer.Arm(0.03);
+  timer.Disarm();
+  EXPECT_EQ(currentTicksWithin(150), 0) << "disarmed before it fell due";
+  timer.Arm(0.001);
+  Sleep(50);  // fallen due: its tick waits in the queue
+  timer.Disarm();
+  EXPECT_EQ(currentTicksWithin(100), 0) << "disarmed with its tick posted";
+  timer.Arm(0.005);
+  EXPECT_EQ(currentTicksWithin(150), 1);
 }
 
 }  // namespace
