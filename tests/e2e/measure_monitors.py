@@ -165,10 +165,11 @@ def measure(effect, areas, origin):
     rows = []
     for index, area in enumerate(areas):
         bursts = transitions_of(frames_of(rects, m.x_region(area, origin)))
-        # (gap, ms into its transition at which it ended), but for the one the registry was written in
-        gaps = [(b - a, b - burst[0]) for burst in bursts for a, b in zip(burst, burst[1:])
-                if not a <= saved <= b + 50]
-        held = [b - a for burst in bursts for a, b in zip(burst, burst[1:]) if a <= saved <= b + 50]
+        # (gap, ms into its transition at which it ended), and apart the one the registry was written in
+        gaps, held = [], []
+        for burst in bursts:
+            for a, b in zip(burst, burst[1:]):
+                (held if a <= saved <= b + 50 else gaps).append((b - a, b - burst[0]))
         fps = [(len(b) - 1) * 1000 / (b[-1] - b[0]) for b in bursts]
         longest = max(gaps, default=(0, 0))
         rows.append((index, area, len(bursts), statistics.mean(fps) if fps else 0,
@@ -195,7 +196,7 @@ def main():
                 memory = f"{idle / 1048576:.1f}/{peak / 1048576:.1f} MiB" if index == 0 else ""
                 print(f"{effect:>6} {index:>7} {area[2] - area[0]:>5}x{area[3] - area[1]:<4} {count:>11} "
                       f"{fps:>6.1f} {median:>9.1f} {longest[0]:>10} {longest[1]:>6} {over:>5} {memory:>18}"
-                      + (f"  (not counted: {held[0]} ms while the wineserver saved the registry)" if held else ""))
+                      + (f"  (not counted: {held[0][0]} ms while the wineserver saved the registry)" if held else ""))
     m.set_layout("one")
 
 

@@ -48,14 +48,14 @@ PageView::~PageView() { Destroy(); }
 void PageView::OnMessage(ui::Message& message) {
   switch (message.msg) {
     case WM_SIZE:
-      refreshHz_ = DisplayRefreshRate(Handle());
+      refreshHz_.reset();  // perhaps on another monitor now; read again once the view is idle
       OnSize();
       return;
-    case WM_MOVE:  // perhaps onto another monitor
-      refreshHz_ = DisplayRefreshRate(Handle());
+    case WM_MOVE:
+      refreshHz_.reset();
       break;
     case kFrameDueMessage:
-      if (timingFrames_ && frameTimer_->Current(message.wParam)) OnFrameDue();
+      if (TimingFrames() && frameTimer_->Current(message.wParam)) OnFrameDue();
       return;
     case WM_PAINT:
       OnPaint();
@@ -87,7 +87,6 @@ void PageView::OnMessage(ui::Message& message) {
       }
       break;
     case WM_NCDESTROY:
-      timingFrames_ = false;
       frameTimer_.reset();  // no frame is due for a window that is gone
       timerResolution_.reset();
       break;
@@ -196,7 +195,7 @@ int PageView::ViewportWidth() const { return std::max(1, Width() - 2 * kPageInse
 
 int PageView::ViewportHeight() const { return std::max(1, Height() - 2 * kPageInset - GetSystemMetrics(SM_CYHSCROLL)); }
 
-bool PageView::Animating() const { return timingFrames_ && player_.Animating(clock_()); }
+bool PageView::Animating() const { return TimingFrames() && player_.Animating(clock_()); }
 
 void PageView::OnSize() {
   RECT client{};
@@ -370,18 +369,23 @@ void PageView::ReportFrameShown() {
   if (frameListener_) frameListener_(shown);
 }
 
+int PageView::RefreshHz() {
+  if (!refreshHz_) refreshHz_ = DisplayRefreshRate(Handle());
+  return *refreshHz_;
+}
+
 void PageView::UpdateFrameTimer(double now, bool restartPacing) {
   if (!Handle() || !player_.Animating(now)) {
-    if (timingFrames_) {
-      timingFrames_ = false;
+    if (TimingFrames()) {
       frameTimer_->Disarm();
       timerResolution_.reset();
-      if (Handle()) refreshHz_ = DisplayRefreshRate(Handle());  // for the next transition
+      refreshHz_.reset();  // the display's mode may change between transitions
     }
+    if (Handle()) RefreshHz();  // read now, not as the next transition starts
     ScheduleDrawingAhead();
     return;
   }
-  if (!timingFrames_) {
+  if (!TimingFrames()) {
     if (!frameTimer_) {
       try {
         frameTimer_.emplace(Handle(), kFrameDueMessage);
@@ -392,8 +396,6 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
         return;
       }
     }
-    if (!refreshHz_) refreshHz_ = DisplayRefreshRate(Handle());
-    timingFrames_ = true;
     timerResolution_.emplace();  // so the timer keeps to the millisecond
     restartPacing = true;
   }
@@ -401,7 +403,7 @@ void PageView::UpdateFrameTimer(double now, bool restartPacing) {
     // On the grid that began with the transition: the views playing one transition on monitors of
     // one rate then have their frames due together, drawn in one go before the thread idles.
     const double shown = PerformanceSeconds();
-    pacer_.Join(shown - (now - player_.LastTransition().start), *refreshHz_, shown);
+    pacer_.Join(shown - (now - player_.LastTransition().start), RefreshHz(), shown);
   }
   // A frame message goes ahead of input in the queue: even when frames run late, the thread gets
   // a moment for its input between two of them.

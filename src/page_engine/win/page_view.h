@@ -126,6 +126,9 @@ class PageView : public WebBrowser, private ui::Window {
   // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
   // frame was just shown outside the timer's beat.
   void UpdateFrameTimer(double now, bool restartPacing);
+  bool TimingFrames() const { return timerResolution_.has_value(); }
+  // The display's refresh rate, read if it is not known.
+  int RefreshHz();
   // Starts the page asked to be drawn ahead, a moment from now, when no transition runs then.
   void ScheduleDrawingAhead();
   void StartDrawingAhead(double now);
@@ -142,8 +145,9 @@ class PageView : public WebBrowser, private ui::Window {
   int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
   FramePacer pacer_;
-  // Of the display, read when the view is placed and after each transition: reading it takes
-  // a millisecond or so, which at a transition's start would delay its first frame.
+  // Of the display, read while the view is idle (after it was placed and after each transition):
+  // reading it takes a millisecond or so, which at a transition's start would delay its first
+  // frame. None while unknown.
   std::optional<int> refreshHz_;
   double wakeAt_ = 0;             // when the frame timer is to wake the view (performance seconds)
   FrameLead lead_;
@@ -155,8 +159,8 @@ class PageView : public WebBrowser, private ui::Window {
   // Made with the view and kept, disarmed between transitions: making one takes a millisecond or
   // so, which at a transition's start would delay its first frame.
   std::optional<FrameTimer> frameTimer_;
-  bool timingFrames_ = false;                      // a transition's frames are due
-  std::optional<TimerResolution> timerResolution_;  // while they are
+  // Held exactly while a transition's frames are due.
+  std::optional<TimerResolution> timerResolution_;
   std::function<void(double)> frameListener_;
   // Last: gone (waited for) before anything else of the view.
   PageAhead ahead_;
