@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "page_engine/page_loader.h"
+#include "page_engine/render/page_loader.h"
 #include "page_engine/win/display_refresh.h"
 #include "page_engine/win/performance_clock.h"
 #include "page_engine/win/pixel_blit.h"

@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "page_engine/exit_transition.h"
-#include "page_engine/frame_pacer.h"
-#include "page_engine/page_ahead.h"
-#include "page_engine/transition_player.h"
+#include "page_engine/page/exit_transition.h"
+#include "page_engine/playback/frame_pacer.h"
+#include "page_engine/playback/transition_player.h"
+#include "page_engine/render/page_ahead.h"
 #include "page_engine/web_browser.h"
 #include "page_engine/win/back_buffer.h"
 #include "page_engine/win/file_stamp.h"
