@@ -66,6 +66,20 @@ void DrawInBands(const PixelRect& r, bool banded, Draw draw) {
     draw(PixelRect{r.left, top, r.right, std::min(r.bottom, top + rows)});
 }
 
+// Tells the caller of a part drawn into `target`, when the frame is passed on part by part.
+void TellDrawn(const PixelSink& target, const PixelRect& r, bool banded, const TransitionPlayer::PartDrawn& partDrawn) {
+  if (banded) partDrawn(TransitionPlayer::DrawnPart{r, target.Row(r.top) + r.left, target.stride});
+}
+
+void CopyPage(const Frame& page, const PixelSink& target, const PixelRect& r, bool banded,
+              const TransitionPlayer::PartDrawn& partDrawn) {
+  {
+    const PixelWriter write(r);
+    for (int y = r.top; y < r.bottom; ++y) write.Copy(page.Row(y), target.Row(y), r.left, r.right);
+  }
+  TellDrawn(target, r, banded, partDrawn);
+}
+
 }  // namespace
 
 TransitionPlayer::TransitionPlayer(uint32_t seed) : random_(seed) {}
@@ -179,83 +193,114 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
     throw std::invalid_argument("the frame target differs from the page in size");
   }
   if (redrawAll) drawn_ = Drawn::Unknown;
-  const PixelRect whole{0, 0, page_.width, page_.height};
-  bool banded = false;  // the frame is passed on part by part
-  auto tellTarget = [&](const PixelRect& r) {
-    if (banded) partDrawn(DrawnPart{r, target.Row(r.top) + r.left, target.stride});
-  };
-  auto copyPage = [&](const PixelRect& r) {
-    {
-      const PixelWriter write(r);
-      for (int y = r.top; y < r.bottom; ++y) write.Copy(page_.Row(y), target.Row(y), r.left, r.right);
-    }
-    tellTarget(r);
-  };
-  const bool large = bool(partDrawn) && (running_ ? changing_ : whole).Area() >= kPassedOnPixels;
-  if (running_) {
-    const bool ended = !Animating(now);
-    const double progress = ended ? 1.0 : ProgressAt(now);
-    const bool blend = transition_.kind == ExitKind::Blend;
-    // A fade frame changes all its transition's area and needs nothing of the frame before: it
-    // goes to the caller through a band buffer, which stays in the cache, and not the target.
-    const bool pastTarget = large && blend && !ended && drawn_ != Drawn::Unknown;
-    std::vector<PixelRect> changes;
-    if (drawn_ == Drawn::Unknown) {
-      changes = {whole};
-    } else if (drawn_ == Drawn::OutsideChanging && !pastTarget) {
-      changes = ClippedTo({whole}, changing_);  // the target catches up
-    } else if (blend) {
-      changes = ClippedTo(BlendChanges(page_.width, page_.height, drawnProgress_, progress), changing_);
-    } else {
-      changes = ClippedTo(
-          RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, progress, transition_.seed),
-          changing_);
-    }
-    banded = bool(partDrawn) && AreaOf(changes) >= kPassedOnPixels;
-    // A dissolve step turns pixels all over the frame: they are written one by one instead.
-    const bool incremented =
-        !ended && !blend && drawn_ == Drawn::Transition && !changes.empty() &&
-        RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, progress, transition_.seed, target);
-    if (incremented) {
-      std::for_each(changes.begin(), changes.end(), tellTarget);
-    } else {
-      for (const PixelRect& r : changes) {
-        DrawInBands(r, banded, [&](const PixelRect& band) {
-          if (pastTarget) {
-            bandBuffer_.resize(band.Area());
-            const PixelSink buffer{bandBuffer_.data(), band.right - band.left, band.bottom - band.top,
-                                   size_t(band.right - band.left)};
-            ComposeBlendBand(leaving_, page_, progress, band, buffer);
-            partDrawn(DrawnPart{band, buffer.pixels, buffer.stride});
-          } else if (ended) {
-            copyPage(band);  // the last frame is the page itself
-          } else if (blend) {
-            ComposeBlend(leaving_, page_, progress, target, band);
-            tellTarget(band);
-          } else {
-            ComposeReveal(transition_.pattern, leaving_, page_, progress, transition_.seed, target, band);
-            tellTarget(band);
-          }
+  if (!running_) return DrawPage(target, partDrawn);
+
+  const FrameStep step = PlanTransitionFrame(now, bool(partDrawn));
+  switch (step.path) {
+    case FramePath::FadePastTarget:
+      DrawFadePastTarget(step, partDrawn);
+      break;
+    case FramePath::LastFrame:
+      for (const PixelRect& r : step.changes) {
+        DrawInBands(r, step.banded,
+                    [&](const PixelRect& band) { CopyPage(page_, target, band, step.banded, partDrawn); });
+      }
+      break;
+    case FramePath::Fade:
+      for (const PixelRect& r : step.changes) {
+        DrawInBands(r, step.banded, [&](const PixelRect& band) {
+          ComposeBlend(leaving_, page_, step.progress, target, band);
+          TellDrawn(target, band, step.banded, partDrawn);
         });
       }
-    }
-    if (!pastTarget) {
-      drawn_ = Drawn::Transition;
-    } else if (!changes.empty()) {
-      drawn_ = Drawn::OutsideChanging;
-    }
-    drawnProgress_ = progress;
-    if (ended) {
-      FinishTransition();
-      drawn_ = Drawn::Page;
-    }
-    return changes;
+      break;
+    case FramePath::Reveal:
+      DrawReveal(step, target, partDrawn);
+      break;
   }
+
+  if (step.path != FramePath::FadePastTarget) {
+    drawn_ = Drawn::Transition;
+  } else if (!step.changes.empty()) {
+    drawn_ = Drawn::OutsideChanging;
+  }
+  drawnProgress_ = step.progress;
+  if (step.path == FramePath::LastFrame) {
+    FinishTransition();
+    drawn_ = Drawn::Page;
+  }
+  return step.changes;
+}
+
+TransitionPlayer::FrameStep TransitionPlayer::PlanTransitionFrame(double now, bool passingOn) const {
+  FrameStep step;
+  const bool ended = !Animating(now);
+  const bool blend = transition_.kind == ExitKind::Blend;
+  step.progress = ended ? 1.0 : ProgressAt(now);
+  // A fade frame changes all its transition's area and needs nothing of the frame before: when
+  // large, it goes to the caller through a band buffer, which stays in the cache, and not the target.
+  const bool large = passingOn && changing_.Area() >= kPassedOnPixels;
+  if (large && blend && !ended && drawn_ != Drawn::Unknown) {
+    step.path = FramePath::FadePastTarget;
+  } else if (ended) {
+    step.path = FramePath::LastFrame;  // the last frame is the page itself
+  } else {
+    step.path = blend ? FramePath::Fade : FramePath::Reveal;
+  }
+
+  const PixelRect whole{0, 0, page_.width, page_.height};
+  if (drawn_ == Drawn::Unknown) {
+    step.changes = {whole};
+  } else if (drawn_ == Drawn::OutsideChanging && step.path != FramePath::FadePastTarget) {
+    step.changes = ClippedTo({whole}, changing_);  // the target catches up
+  } else if (blend) {
+    step.changes = ClippedTo(BlendChanges(page_.width, page_.height, drawnProgress_, step.progress), changing_);
+  } else {
+    step.changes = ClippedTo(
+        RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, step.progress, transition_.seed),
+        changing_);
+  }
+  step.banded = passingOn && AreaOf(step.changes) >= kPassedOnPixels;
+  return step;
+}
+
+std::vector<PixelRect> TransitionPlayer::DrawPage(const PixelSink& target, const PartDrawn& partDrawn) {
   if (drawn_ == Drawn::Page) return {};
-  banded = large;
-  if (!page_.Empty()) DrawInBands(whole, banded, copyPage);
+  const PixelRect whole{0, 0, page_.width, page_.height};
+  const bool banded = bool(partDrawn) && whole.Area() >= kPassedOnPixels;
+  if (!page_.Empty()) {
+    DrawInBands(whole, banded, [&](const PixelRect& band) { CopyPage(page_, target, band, banded, partDrawn); });
+  }
   drawn_ = Drawn::Page;
   return page_.Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{whole};
+}
+
+void TransitionPlayer::DrawFadePastTarget(const FrameStep& step, const PartDrawn& partDrawn) {
+  for (const PixelRect& r : step.changes) {
+    DrawInBands(r, step.banded, [&](const PixelRect& band) {
+      bandBuffer_.resize(band.Area());
+      const PixelSink buffer{bandBuffer_.data(), band.right - band.left, band.bottom - band.top,
+                             size_t(band.right - band.left)};
+      ComposeBlendBand(leaving_, page_, step.progress, band, buffer);
+      partDrawn(DrawnPart{band, buffer.pixels, buffer.stride});
+    });
+  }
+}
+
+void TransitionPlayer::DrawReveal(const FrameStep& step, const PixelSink& target, const PartDrawn& partDrawn) {
+  // A dissolve step turns pixels all over the frame: they are written one by one instead.
+  if (drawn_ == Drawn::Transition && !step.changes.empty() &&
+      RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, step.progress, transition_.seed,
+                          target)) {
+    for (const PixelRect& r : step.changes) TellDrawn(target, r, step.banded, partDrawn);
+    return;
+  }
+  for (const PixelRect& r : step.changes) {
+    DrawInBands(r, step.banded, [&](const PixelRect& band) {
+      ComposeReveal(transition_.pattern, leaving_, page_, step.progress, transition_.seed, target, band);
+      TellDrawn(target, band, step.banded, partDrawn);
+    });
+  }
 }
 
 void TransitionPlayer::CatchUp(const PixelSink& target) {

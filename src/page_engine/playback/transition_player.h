@@ -87,11 +87,26 @@ class TransitionPlayer {
   // What the target of DrawFrameAt holds: OutsideChanging, the frame last drawn only outside
   // `changing_`, as it went past the target.
   enum class Drawn { Unknown, Transition, OutsideChanging, Page };
+  // How a transition frame reaches the target, chosen once a frame by PlanTransitionFrame: the
+  // fade's frame through the band buffer past the target, the page itself once the transition has
+  // ended, or the fade or the reveal pattern composed into the target.
+  enum class FramePath { FadePastTarget, LastFrame, Fade, Reveal };
+  struct FrameStep {
+    FramePath path = FramePath::LastFrame;
+    double progress = 1.0;
+    std::vector<PixelRect> changes;  // what the frame changes in the target (or passes past it)
+    bool banded = false;             // drawn in bands, each passed on as soon as it is drawn
+  };
 
   Transition ChooseTransition(const ExitTransition& leaving, double now);
   // The transition has run its course: the frame it started from becomes the spare.
   void FinishTransition();
   double ProgressAt(double now) const;
+  FrameStep PlanTransitionFrame(double now, bool passingOn) const;
+  // The paths of DrawFrameAt: the page still, and those of a transition frame that need more than a loop.
+  std::vector<PixelRect> DrawPage(const PixelSink& target, const PartDrawn& partDrawn);
+  void DrawFadePastTarget(const FrameStep& step, const PartDrawn& partDrawn);
+  void DrawReveal(const FrameStep& step, const PixelSink& target, const PartDrawn& partDrawn);
 
   SeededStream random_;
   Frame page_;
