@@ -1,15 +1,9 @@
 #include "page_engine/photo/jpeg_decompressor.h"
 
-#include <jerror.h>
-
 namespace page_engine {
 
 JpegDecompressor::JpegDecompressor(Warnings warnings, int maxScans, Blocks blocks) : blockPlace_(blocks) {
-  info_.err = jpeg_std_error(&errors_.pub);
-  errors_.pub.error_exit = ErrorExit;
-  errors_.pub.emit_message = EmitMessage;
-  errors_.pub.output_message = [](j_common_ptr) {};  // the program writes no console output
-  errors_.policy = warnings;
+  info_.err = errors_.Install(warnings);
   guard_.pub.progress_monitor = CheckScanCount;
   guard_.maxScans = maxScans;
 }
@@ -18,29 +12,10 @@ JpegDecompressor::~JpegDecompressor() {
   if (created_) jpeg_destroy_decompress(&info_);
 }
 
-void JpegDecompressor::ErrorExit(j_common_ptr info) {
-  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-  info->err->format_message(info, errors->message);
-  std::longjmp(errors->jump, 1);
-}
-
-void JpegDecompressor::EmitMessage(j_common_ptr info, int level) {
-  if (level >= 0) return;  // trace messages
-  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-  if (errors->policy == Warnings::Count) {
-    ++errors->warnings;
-    return;
-  }
-  // Unknown metadata revisions are no damage to the pixels.
-  const int code = info->err->msg_code;
-  if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC) return;
-  ErrorExit(info);
-}
-
 void JpegDecompressor::CheckScanCount(j_common_ptr info) {
   if (!info->is_decompressor) return;
   const auto* guard = reinterpret_cast<const ScanGuard*>(info->progress);
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > guard->maxScans) ErrorExit(info);
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > guard->maxScans) JpegErrorManager::ErrorExit(info);
 }
 
 bool JpegDecompressor::ReadHeader(std::span<const uint8_t> jpeg) {

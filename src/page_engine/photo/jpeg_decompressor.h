@@ -1,11 +1,11 @@
 #pragma once
-// The program's one libjpeg decompressor with its error manager, for every reader of JPEG data:
-// the photo decoder, the settings dialog's pictures and the tests' probe.
+// The program's one libjpeg decompressor, for every reader of JPEG data: the photo decoder, the
+// settings dialog's pictures and the tests' probe.
 //
-// libjpeg reports errors through a callback that must not return. It leaves by longjmp to the
-// setjmp of the member below that called into the library; those members own nothing with a
-// destructor and read no local after a jump, so the jump skips no clean-up. The library's state
-// is released by the destructor on every path.
+// An error leaves the library by longjmp (see JpegErrorManager) to the setjmp of the member below
+// that called into it; those members own nothing with a destructor and read no local after a
+// jump, so the jump skips no clean-up. The library's state is released by the destructor on every
+// path.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -15,16 +15,14 @@
 #include <jpeglib.h>
 
 #include "page_engine/photo/jpeg_block_memory.h"
+#include "page_engine/photo/jpeg_error_manager.h"
 
 namespace page_engine {
 
 class JpegDecompressor {
  public:
   // What a warning about the data (damage libjpeg steps over, such as a truncated file) does.
-  enum class Warnings {
-    Fail,   // ends the decode, as an error: showing none of a damaged photo rather than part of it
-    Count,  // counted in WarningCount()
-  };
+  using Warnings = JpegErrorManager::Warnings;
   // Where the whole-image block arrays of a progressive file live.
   enum class Blocks {
     Kept,     // in the memory the process keeps from one decode to the next (JpegBlockMemory)
@@ -56,24 +54,15 @@ class JpegDecompressor {
   int WarningCount() const { return errors_.warnings; }
 
  private:
-  struct ErrorManager {
-    jpeg_error_mgr pub;  // first, so libjpeg's pointer to it is a pointer to the whole
-    std::jmp_buf jump;
-    Warnings policy;
-    int warnings;
-    char message[JMSG_LENGTH_MAX];
-  };
   struct ScanGuard {
     jpeg_progress_mgr pub;  // first, as above
     int maxScans;
   };
 
-  static void ErrorExit(j_common_ptr info);
-  static void EmitMessage(j_common_ptr info, int level);
   static void CheckScanCount(j_common_ptr info);
 
   jpeg_decompress_struct info_{};
-  ErrorManager errors_{};
+  JpegErrorManager errors_{};
   ScanGuard guard_{};
   Blocks blockPlace_;
   JpegBlockMemory blocks_;  // destroyed after the destructor has released the library's state

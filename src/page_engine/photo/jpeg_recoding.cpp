@@ -14,20 +14,17 @@
 #include <jpeglib.h>
 
 #include "page_engine/photo/jpeg_decompressor.h"
+#include "page_engine/photo/jpeg_error_manager.h"
 
 namespace page_engine {
 namespace {
 
-// libjpeg's compressor, its error manager leaving by longjmp as JpegDecompressor's does: Write owns
-// nothing with a destructor and reads no local after a jump; the destructor releases everything.
+// libjpeg's compressor, its errors leaving by longjmp as JpegDecompressor's do: Write owns nothing
+// with a destructor and reads no local after a jump; the destructor releases everything.
 class JpegCompressor {
  public:
   JpegCompressor() {
-    info_.err = jpeg_std_error(&errors_.pub);
-    errors_.pub.error_exit = [](j_common_ptr info) {
-      std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-    };
-    errors_.pub.output_message = [](j_common_ptr) {};
+    info_.err = errors_.Install(JpegErrorManager::Warnings::Ignore);
   }
   ~JpegCompressor() {
     if (created_) jpeg_destroy_compress(&info_);
@@ -51,12 +48,8 @@ class JpegCompressor {
   std::span<const uint8_t> Bytes() const { return {buffer_, size_t(size_)}; }
 
  private:
-  struct ErrorManager {
-    jpeg_error_mgr pub;  // first, so libjpeg's pointer to it is a pointer to the whole
-    std::jmp_buf jump;
-  };
   jpeg_compress_struct info_{};
-  ErrorManager errors_{};
+  JpegErrorManager errors_{};
   unsigned char* buffer_ = nullptr;
   unsigned long size_ = 0;
   bool created_ = false;

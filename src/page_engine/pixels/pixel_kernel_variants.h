@@ -1,5 +1,6 @@
 #pragma once
 // The kernel tables themselves, one source file each; everything else goes through pixel_kernels.h.
+#include "page_engine/pixels/cache_size.h"
 #include "page_engine/pixels/pixel_kernels.h"
 
 // Vector tables exist on x86-64 only: SSE2 is part of its baseline; AVX2 is compiled function by
@@ -26,9 +27,10 @@ void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weig
 #if DUSK_VECTOR_KERNELS
 // The streaming loops write whole cache lines: from `out`, this many pixels come before the first
 // line boundary, and this many pixels make a line.
-constexpr size_t kLinePixels = 16;
+constexpr size_t kLinePixels = kCacheLinePixels;
 inline size_t PixelsBeforeLine(const uint32_t* out, size_t count) {
-  const size_t before = (64 - (reinterpret_cast<uintptr_t>(out) & 63)) / sizeof(uint32_t) % kLinePixels;
+  const size_t before =
+      (kCacheLineBytes - (reinterpret_cast<uintptr_t>(out) % kCacheLineBytes)) / sizeof(uint32_t) % kLinePixels;
   return before < count ? before : count;
 }
 // Reading ahead this far within a run (16 lines) keeps the run's lines arriving as fast as they

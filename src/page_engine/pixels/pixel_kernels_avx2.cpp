@@ -240,9 +240,18 @@ DUSK_AVX2 void ResampleColumnsAvx2(const uint32_t* const* rows, const int16_t* w
 
 }  // namespace
 
-constinit const PixelKernels kAvx2PixelKernels{"avx2",          BlendPixelsAvx2,     SelectPixelsAvx2, CopyPixelsAvx2,
-                                               ResampleRowAvx2, ResampleColumnsAvx2, StreamCopyAvx2,   StreamSelectAvx2,
-                                               StreamBlendAvx2, StreamFenceAvx2};
+constinit const PixelKernels kAvx2PixelKernels{
+    .name = "avx2",
+    .blend = BlendPixelsAvx2,
+    .select = SelectPixelsAvx2,
+    .copy = CopyPixelsAvx2,
+    .resampleRow = ResampleRowAvx2,
+    .resampleColumns = ResampleColumnsAvx2,
+    .streamCopy = StreamCopyAvx2,
+    .streamSelect = StreamSelectAvx2,
+    .streamBlend = StreamBlendAvx2,
+    .streamFence = StreamFenceAvx2,
+};
 
 }  // namespace page_engine
 

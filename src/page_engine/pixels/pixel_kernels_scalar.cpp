@@ -74,9 +74,17 @@ void ResampleColumnsRangeScalar(const uint32_t* const* rows, const int16_t* weig
   for (int x = begin; x < end; ++x) out[x] = ColumnPixel(rows, weights, tapCount, x);
 }
 
-constinit const PixelKernels kScalarPixelKernels{"scalar",         BlendPixelsScalar,  SelectPixelsScalar,
-                                                 CopyPixelsScalar, ResampleRowScalar,  ResampleColumnsScalar,
-                                                 CopyPixelsScalar, SelectPixelsScalar, BlendPixelsScalar,
-                                                 StreamFenceScalar};
+constinit const PixelKernels kScalarPixelKernels{
+    .name = "scalar",
+    .blend = BlendPixelsScalar,
+    .select = SelectPixelsScalar,
+    .copy = CopyPixelsScalar,
+    .resampleRow = ResampleRowScalar,
+    .resampleColumns = ResampleColumnsScalar,
+    .streamCopy = CopyPixelsScalar,
+    .streamSelect = SelectPixelsScalar,
+    .streamBlend = BlendPixelsScalar,
+    .streamFence = StreamFenceScalar,
+};
 
 }  // namespace page_engine

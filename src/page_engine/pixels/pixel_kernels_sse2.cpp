@@ -211,9 +211,18 @@ void ResampleRowSse2(const uint32_t* row, const ResampleTaps& taps, int count, u
   }
 }
 
-constinit const PixelKernels kSse2PixelKernels{"sse2",          BlendPixelsSse2,     SelectPixelsSse2, CopyPixelsSse2,
-                                               ResampleRowSse2, ResampleColumnsSse2, StreamCopySse2,   StreamSelectSse2,
-                                               StreamBlendSse2, StreamFenceSse2};
+constinit const PixelKernels kSse2PixelKernels{
+    .name = "sse2",
+    .blend = BlendPixelsSse2,
+    .select = SelectPixelsSse2,
+    .copy = CopyPixelsSse2,
+    .resampleRow = ResampleRowSse2,
+    .resampleColumns = ResampleColumnsSse2,
+    .streamCopy = StreamCopySse2,
+    .streamSelect = StreamSelectSse2,
+    .streamBlend = StreamBlendSse2,
+    .streamFence = StreamFenceSse2,
+};
 
 }  // namespace page_engine
 

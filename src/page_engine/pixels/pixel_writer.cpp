@@ -8,11 +8,10 @@ namespace page_engine {
 
 namespace {
 
-constexpr int kLineBytes = 64;
-constexpr int kLinePixels = kLineBytes / int(sizeof(uint32_t));
+constexpr int kLinePixels = int(kCacheLinePixels);
 
 // How far pixel `at` lies into its cache line, in pixels.
-int IntoLine(const uint32_t* at) { return int((reinterpret_cast<uintptr_t>(at) % kLineBytes) / sizeof(uint32_t)); }
+int IntoLine(const uint32_t* at) { return int((reinterpret_cast<uintptr_t>(at) % kCacheLineBytes) / sizeof(uint32_t)); }
 
 }  // namespace
 

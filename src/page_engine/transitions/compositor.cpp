@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "page_engine/pixels/cache_size.h"
 #include "page_engine/pixels/pixel_writer.h"
 #include "page_engine/transitions/transition_patterns.h"
 
@@ -52,10 +53,9 @@ const RevealPattern& PatternOrThrow(int pattern) {
   return *reveal;
 }
 
-// How much of the next row is fetched while a row is blended (in 64-byte lines of 16 pixels): the
+// How much of the next row is fetched while a row is blended (in cache lines): the
 // kernel fetches ahead only within its row, and the rows of a clip narrower than the frame lie apart.
 constexpr size_t kNextRowPixels = 256;
-constexpr size_t kPixelsPerLine = 16;
 
 // The rows of `clip` blended into `out`, the clip's top-left pixel, rows `stride` pixels apart.
 void BlendRows(const Frame& from, const Frame& to, int weight, const PixelRect& clip, uint32_t* out, size_t stride) {
@@ -63,7 +63,7 @@ void BlendRows(const Frame& from, const Frame& to, int weight, const PixelRect& 
   const size_t count = size_t(clip.right - clip.left);
   for (int y = clip.top; y < clip.bottom; ++y, out += stride) {
     if (y + 1 < clip.bottom) {
-      for (size_t ahead = 0; ahead < std::min(count, kNextRowPixels); ahead += kPixelsPerLine) {
+      for (size_t ahead = 0; ahead < std::min(count, kNextRowPixels); ahead += kCacheLinePixels) {
         __builtin_prefetch(from.Row(y + 1) + clip.left + ahead);
         __builtin_prefetch(to.Row(y + 1) + clip.left + ahead);
       }

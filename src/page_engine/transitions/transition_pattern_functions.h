@@ -25,37 +25,30 @@ void DrawCircleOut(const Frame& from, const Frame& to, double p, uint32_t seed, 
                    const PixelSink& out, const PixelWriter& write);
 std::vector<PixelRect> CircleOutChanges(int width, int height, double before, double after, uint32_t seed);
 
-// transition_patterns_edges.cpp
-void DrawWipeUp(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> WipeUpChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawWipeDown(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                  const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> WipeDownChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawWipeRight(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
+// transition_patterns_edges.cpp: wipes, splits and blinds, each a mask along one axis, of whole
+// rows or of columns that are the same in every row.
+enum class Axis { Rows, Columns };
+// Which of `length` rows or columns show the new frame at p.
+using AxisMask = std::vector<uint8_t> (*)(int length, double p);
+std::vector<uint8_t> FromFarEnd(int length, double p);     // wipe up, wipe left
+std::vector<uint8_t> FromNearEnd(int length, double p);    // wipe down, wipe right
+std::vector<uint8_t> FromBothEnds(int length, double p);   // split in
+std::vector<uint8_t> FromTheMiddle(int length, double p);  // split out
+std::vector<uint8_t> Bands(int length, double p);          // blinds
+void DrawAlongAxis(Axis axis, AxisMask mask, const Frame& from, const Frame& to, double p, const PixelRect& clip,
                    const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> WipeRightChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawWipeLeft(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                  const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> WipeLeftChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawVerticalBlinds(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                        const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> VerticalBlindsChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawHorizontalBlinds(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                          const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> HorizontalBlindsChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawSplitVerticalIn(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                         const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> SplitVerticalInChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawSplitVerticalOut(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                          const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> SplitVerticalOutChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawSplitHorizontalIn(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                           const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> SplitHorizontalInChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawSplitHorizontalOut(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                            const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> SplitHorizontalOutChanges(int width, int height, double before, double after, uint32_t seed);
+std::vector<PixelRect> AxisChanges(Axis axis, AxisMask mask, int width, int height, double before, double after);
+
+// The table's two functions for the pattern of `mask` along `axis`.
+template <Axis axis, AxisMask mask>
+void DrawAxisPattern(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                     const PixelSink& out, const PixelWriter& write) {
+  DrawAlongAxis(axis, mask, from, to, p, clip, out, write);
+}
+template <Axis axis, AxisMask mask>
+std::vector<PixelRect> AxisPatternChanges(int width, int height, double before, double after, uint32_t) {
+  return AxisChanges(axis, mask, width, height, before, after);
+}
 
 // transition_patterns_grid.cpp
 void DrawCheckerboardAcross(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
@@ -64,18 +57,27 @@ std::vector<PixelRect> CheckerboardAcrossChanges(int width, int height, double b
 void DrawCheckerboardDown(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
                           const PixelSink& out, const PixelWriter& write);
 std::vector<PixelRect> CheckerboardDownChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawStripsLeftDown(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                        const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> StripsLeftDownChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawStripsLeftUp(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                      const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> StripsLeftUpChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawStripsRightDown(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                         const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> StripsRightDownChanges(int width, int height, double before, double after, uint32_t seed);
-void DrawStripsRightUp(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,
-                       const PixelSink& out, const PixelWriter& write);
-std::vector<PixelRect> StripsRightUpChanges(int width, int height, double before, double after, uint32_t seed);
+// The four strips staircases, by the corner their cells start from.
+enum class StripsStart { TopRight, BottomRight, TopLeft, BottomLeft };
+constexpr bool FromRight(StripsStart start) {
+  return start == StripsStart::TopRight || start == StripsStart::BottomRight;
+}
+constexpr bool FromBottom(StripsStart start) {
+  return start == StripsStart::BottomRight || start == StripsStart::BottomLeft;
+}
+void DrawStrips(StripsStart start, const Frame& from, const Frame& to, double p, const PixelRect& clip,
+                const PixelSink& out, const PixelWriter& write);
+std::vector<PixelRect> StripsChanges(StripsStart start, int width, int height, double before, double after);
+
+template <StripsStart start>
+void DrawStripsPattern(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
+                       const PixelSink& out, const PixelWriter& write) {
+  DrawStrips(start, from, to, p, clip, out, write);
+}
+template <StripsStart start>
+std::vector<PixelRect> StripsPatternChanges(int width, int height, double before, double after, uint32_t) {
+  return StripsChanges(start, width, height, before, after);
+}
 
 // transition_patterns_random.cpp
 void DrawRandomDissolve(const Frame& from, const Frame& to, double p, uint32_t seed, const PixelRect& clip,

@@ -50,8 +50,11 @@ std::pair<int, int> RevealedColumns(const std::vector<int>& starts, int width, i
   return {0, starts[size_t(revealed)]};
 }
 
-void DrawStrips(const Frame& from, const Frame& to, double p, bool fromRight, bool fromBottom, const PixelRect& clip,
+}  // namespace
+
+void DrawStrips(StripsStart start, const Frame& from, const Frame& to, double p, const PixelRect& clip,
                 const PixelSink& out, const PixelWriter& write) {
+  const bool fromRight = FromRight(start), fromBottom = FromBottom(start);
   const std::vector<int> starts = CellStarts(out.width, kStripCells);
   for (int y = clip.top; y < clip.bottom; ++y) {
     const int revealed = RevealedCells(CellOf(y, out.height, kStripCells), fromBottom, p);
@@ -61,8 +64,8 @@ void DrawStrips(const Frame& from, const Frame& to, double p, bool fromRight, bo
 }
 
 // Per cell row, the cells revealed between the two steps.
-std::vector<PixelRect> StripsChanges(int width, int height, double before, double after, bool fromRight,
-                                     bool fromBottom) {
+std::vector<PixelRect> StripsChanges(StripsStart start, int width, int height, double before, double after) {
+  const bool fromRight = FromRight(start), fromBottom = FromBottom(start);
   const std::vector<int> columnStarts = CellStarts(width, kStripCells);
   const std::vector<int> rowStarts = CellStarts(height, kStripCells);
   std::vector<PixelRect> changes;
@@ -79,6 +82,8 @@ std::vector<PixelRect> StripsChanges(int width, int height, double before, doubl
   }
   return changes;
 }
+
+namespace {
 
 // The fill of the even and the odd squares along the filling direction, side by side in one entry.
 std::vector<uint8_t> CheckerFills(int length, int squares, double p) {
@@ -128,38 +133,6 @@ std::vector<PixelRect> CheckerboardDownChanges(int width, int height, double bef
   std::vector<PixelRect> changes;
   AddChangedRows(CheckerFills(height, kCheckerRows, before), CheckerFills(height, kCheckerRows, after), width, changes);
   return changes;
-}
-
-void DrawStripsLeftDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                        const PixelSink& out, const PixelWriter& write) {
-  DrawStrips(from, to, p, true, false, clip, out, write);
-}
-std::vector<PixelRect> StripsLeftDownChanges(int width, int height, double before, double after, uint32_t) {
-  return StripsChanges(width, height, before, after, true, false);
-}
-
-void DrawStripsLeftUp(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                      const PixelSink& out, const PixelWriter& write) {
-  DrawStrips(from, to, p, true, true, clip, out, write);
-}
-std::vector<PixelRect> StripsLeftUpChanges(int width, int height, double before, double after, uint32_t) {
-  return StripsChanges(width, height, before, after, true, true);
-}
-
-void DrawStripsRightDown(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                         const PixelSink& out, const PixelWriter& write) {
-  DrawStrips(from, to, p, false, false, clip, out, write);
-}
-std::vector<PixelRect> StripsRightDownChanges(int width, int height, double before, double after, uint32_t) {
-  return StripsChanges(width, height, before, after, false, false);
-}
-
-void DrawStripsRightUp(const Frame& from, const Frame& to, double p, uint32_t, const PixelRect& clip,
-                       const PixelSink& out, const PixelWriter& write) {
-  DrawStrips(from, to, p, false, true, clip, out, write);
-}
-std::vector<PixelRect> StripsRightUpChanges(int width, int height, double before, double after, uint32_t) {
-  return StripsChanges(width, height, before, after, false, true);
 }
 
 }  // namespace page_engine
