@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "page_engine/compositor.h"
-#include "page_engine/pixel_kernels.h"
-#include "page_engine/transition_patterns.h"
+#include "page_engine/pixels/pixel_kernels.h"
+#include "page_engine/transitions/compositor.h"
+#include "page_engine/transitions/transition_patterns.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include <jpeglib.h>
 
-#include "page_engine/jpeg_recoding.h"
-#include "page_engine/page_loader.h"
-#include "page_engine/photo_decoder.h"
-#include "page_engine/photo_resampler.h"
-#include "page_engine/transition_player.h"
+#include "page_engine/photo/jpeg_recoding.h"
+#include "page_engine/photo/photo_decoder.h"
+#include "page_engine/photo/photo_resampler.h"
+#include "page_engine/playback/transition_player.h"
+#include "page_engine/render/page_loader.h"
 #include "slideshow/fit_test.h"
 #include "slideshow/page_text.h"
 #include "slideshow/transition_meta.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "page_engine/photo_decoder.h"
-#include "page_engine/photo_resampler.h"
+#include "page_engine/photo/photo_decoder.h"
+#include "page_engine/photo/photo_resampler.h"
 #include "ui/dib_section.h"
 #include "ui/dpi.h"
 #include "ui/ui_error.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "page_engine/jpeg_decompressor.h"
+#include "page_engine/photo/jpeg_decompressor.h"
 #include "ui/dib_section.h"
 #include "ui/ui_error.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "page_engine/transition_player.h"
+#include "page_engine/playback/transition_player.h"
 
 namespace page_engine {
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "page_engine/page_parser.h"
+#include "page_engine/page/page_parser.h"
 #include "page_engine/photo_geometry.h"
-#include "page_engine/transition_shuffle.h"
+#include "page_engine/transitions/transition_shuffle.h"
 
 namespace slideshow {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "page_engine/photo_decoder.h"
+#include "page_engine/photo/photo_decoder.h"
 
 namespace slideshow {
 

@@ -169,16 +169,6 @@ void Form::SetBounds(int left, int top, int width, int height) {
   if (Handle()) SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int Form::Left() const { return BoundsInParent(Handle()).left; }
-int Form::Top() const { return BoundsInParent(Handle()).top; }
-int Form::Width() const {
-  RECT rect = BoundsInParent(Handle());
-  return rect.right - rect.left;
-}
-int Form::Height() const {
-  RECT rect = BoundsInParent(Handle());
-  return rect.bottom - rect.top;
-}
 int Form::ClientWidth() const {
   RECT rect{};
   if (Handle()) GetClientRect(Handle(), &rect);

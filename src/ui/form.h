@@ -50,10 +50,6 @@ class Form : public Window {
 
   // Placement in the parent's client coordinates (screen coordinates for a top-level form).
   void SetBounds(int left, int top, int width, int height);
-  int Left() const;
-  int Top() const;
-  int Width() const;
-  int Height() const;
   int ClientWidth() const;
   int ClientHeight() const;
 

@@ -76,6 +76,19 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM 
   return message.result;
 }
 
+int Window::Left() const { return BoundsInParent(handle_).left; }
+int Window::Top() const { return BoundsInParent(handle_).top; }
+
+int Window::Width() const {
+  const RECT bounds = BoundsInParent(handle_);
+  return bounds.right - bounds.left;
+}
+
+int Window::Height() const {
+  const RECT bounds = BoundsInParent(handle_);
+  return bounds.bottom - bounds.top;
+}
+
 RECT BoundsInParent(HWND window) {
   RECT rect{};
   if (!window) return rect;

@@ -51,6 +51,12 @@ class Window {
   // Null before creation and once the window is gone (a parent destroyed takes its children along).
   HWND Handle() const { return handle_; }
 
+  // The window's place in its parent's client coordinates (see BoundsInParent); 0 without a window.
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+
  protected:
   // Every message of the bound window; by default the platform's handling.
   virtual void OnMessage(Message& message) { message.result = CallDefault(message); }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "page_engine/page_image_source.h"
-#include "page_engine/page_layout.h"
-#include "page_engine/page_parser.h"
+#include "page_engine/page/page_image_source.h"
+#include "page_engine/page/page_layout.h"
+#include "page_engine/page/page_parser.h"
 
 using namespace page_engine;
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "page_engine/jpeg_recoding.h"
-#include "page_engine/photo_decoder.h"
+#include "page_engine/photo/jpeg_recoding.h"
+#include "page_engine/photo/photo_decoder.h"
 
 using namespace page_engine;
 

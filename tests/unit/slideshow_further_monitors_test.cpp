@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "page_engine/page_layout.h"
+#include "page_engine/page/page_layout.h"
 #include "slideshow/fit_test.h"
 #include "slideshow/page_text.h"
 

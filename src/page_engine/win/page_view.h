@@ -10,21 +10,23 @@
 // pattern changed it and presented only there; when nothing moves, nothing is redrawn.
 // Everything runs on the creating thread but the drawing of a page announced ahead, which has a
 // thread of its own (PrepareNavigation).
+//
+// The view itself is the window, the navigation and relayout, and the drawing ahead; the
+// FramePresenter brings frames to the window (back buffer, invalidation, banded blits) and the
+// FrameScheduler says when they are due (timer, timer resolution, pacer, lead, refresh rate).
 #include <windows.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "page_engine/exit_transition.h"
-#include "page_engine/frame_pacer.h"
-#include "page_engine/page_ahead.h"
-#include "page_engine/transition_player.h"
+#include "page_engine/page/exit_transition.h"
+#include "page_engine/playback/transition_player.h"
+#include "page_engine/render/page_ahead.h"
 #include "page_engine/web_browser.h"
-#include "page_engine/win/back_buffer.h"
 #include "page_engine/win/file_stamp.h"
-#include "page_engine/win/frame_timer.h"
-#include "page_engine/win/timer_resolution.h"
+#include "page_engine/win/frame_presenter.h"
+#include "page_engine/win/frame_scheduler.h"
 #include "ui/window.h"
 
 namespace page_engine {
@@ -79,10 +81,10 @@ class PageView : public WebBrowser, private ui::Window {
   // A new size lays out the current page afresh for the new viewport, as long as its file is
   // still the one read at navigation; otherwise the page stays as it was laid out.
   void SetBounds(int left, int top, int width, int height) override;
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
+  int Left() const override { return ui::Window::Left(); }
+  int Top() const override { return ui::Window::Top(); }
+  int Width() const override { return ui::Window::Width(); }
+  int Height() const override { return ui::Window::Height(); }
 
   int ViewportWidth() const;
   int ViewportHeight() const;
@@ -91,14 +93,14 @@ class PageView : public WebBrowser, private ui::Window {
   bool Animating() const;
 
   // The back buffer, holding the frame on screen: the whole control, the page at (2, 2).
-  Frame BackBufferSnapshot();
+  Frame BackBufferSnapshot() { return presenter_.Snapshot(); }
 
   // Called each time the window shows the frame of a new clock reading, with that reading: once
   // it is painted, or at once when it equals the frame on screen.
-  void SetFrameListener(std::function<void(double)> listener) { frameListener_ = std::move(listener); }
+  void SetFrameListener(std::function<void(double)> listener) { presenter_.SetFrameListener(std::move(listener)); }
 
  private:
-  static constexpr int kPageInset = 2;
+  static constexpr int kPageInset = FramePresenter::kPageInset;
   static constexpr UINT kFrameShownMessage = WM_APP;    // a frame that needed no painting is shown
   static constexpr UINT kFrameDueMessage = WM_APP + 1;  // from the frame timer
   // The page asked to be drawn ahead starts this long after the view last moved: by then the
@@ -106,37 +108,24 @@ class PageView : public WebBrowser, private ui::Window {
   // drawing's decode would otherwise delay.
   static constexpr UINT_PTR kDrawAheadTimer = 1;
   static constexpr UINT kDrawAheadDelayMs = 250;
-  static constexpr double kLeastFrameWait = 0.001;      // seconds
 
   void OnMessage(ui::Message& message) override;
   void OnSize();
   void OnFrameDue();
-  // How long before a frame's moment its drawing begins (see page_engine::FrameLead).
-  double LeadSeconds() const;
-  // The moment a frame due now is composed for.
-  double FrameMoment() const;
-  void OnPaint();
-  // Draws into the back buffer the frame that went to the window past it (see DrawFrameAt).
-  void CatchUpBuffer();
-  // Brings the back buffer to the frame at `now` and invalidates what changed.
-  void PresentFrame(double now);
-  void InvalidateChanges(const std::vector<PixelRect>& changes);
-  void FrameShown(double now, bool painting);
-  void ReportFrameShown();
+  // The player's frame at `now` presented at once, and the frames after it timed afresh: after a
+  // navigation, a page shown or replaced, a new size.
+  void PresentNow(double now);
   // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
   // frame was just shown outside the timer's beat.
   void UpdateFrameTimer(double now, bool restartPacing);
-  bool TimingFrames() const { return timerResolution_.has_value(); }
-  // The display's refresh rate, read if it is not known.
-  int RefreshHz();
   // Starts the page asked to be drawn ahead, a moment from now, when no transition runs then.
   void ScheduleDrawingAhead();
   void StartDrawingAhead(double now);
 
-  bool onPerformanceClock_;  // no clock of the caller's: the frames' clock is the pacer's
   Clock clock_;
   TransitionPlayer player_;
-  BackBuffer buffer_;
+  FramePresenter presenter_;
+  FrameScheduler scheduler_;
   std::string ownFilesFolder_;
   std::string pagePath_;                // the page on screen, laid out again on a resize
   std::optional<FileStamp> pageStamp_;  // its file as it was at navigation
@@ -144,24 +133,6 @@ class PageView : public WebBrowser, private ui::Window {
   bool pageDrawnAhead_ = false;
   int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
-  FramePacer pacer_;
-  // Of the display, read while the view is idle (after it was placed and after each transition):
-  // reading it takes a millisecond or so, which at a transition's start would delay its first
-  // frame. None while unknown.
-  std::optional<int> refreshHz_;
-  double wakeAt_ = 0;             // when the frame timer is to wake the view (performance seconds)
-  FrameLead lead_;
-  bool bufferHoldsPage_ = false;  // the back buffer holds what the player drew last, and black around it
-  int drawnWidth_ = 0;            // the size of the page drawn there
-  int drawnHeight_ = 0;
-  std::optional<double> shownAt_;  // a frame shown that the listener has not heard of yet
-  bool shownPosted_ = false;
-  // Made with the view and kept, disarmed between transitions: making one takes a millisecond or
-  // so, which at a transition's start would delay its first frame.
-  std::optional<FrameTimer> frameTimer_;
-  // Held exactly while a transition's frames are due.
-  std::optional<TimerResolution> timerResolution_;
-  std::function<void(double)> frameListener_;
   // Last: gone (waited for) before anything else of the view.
   PageAhead ahead_;
 };

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "page_engine/frame.h"
-#include "page_engine/transition_player.h"
+#include "page_engine/playback/transition_player.h"
 #include "page_engine/win/page_view.h"
 #include "slideshow/further_monitors.h"
 #include "ui/window.h"

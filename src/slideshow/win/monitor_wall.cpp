@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "page_engine/page_layout.h"
-#include "page_engine/page_renderer.h"
-#include "page_engine/photo_decoder.h"
-#include "page_engine/prepared_page.h"
+#include "page_engine/page/page_layout.h"
+#include "page_engine/photo/photo_decoder.h"
+#include "page_engine/render/page_renderer.h"
+#include "page_engine/render/prepared_page.h"
 #include "page_engine/win/performance_clock.h"
 #include "resource_ids.h"
 #include "ui/resource_stream.h"

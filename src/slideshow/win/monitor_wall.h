@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "page_engine/frame.h"
-#include "page_engine/transition_player.h"
-#include "page_engine/transition_shuffle.h"
+#include "page_engine/playback/transition_player.h"
+#include "page_engine/transitions/transition_shuffle.h"
 #include "slideshow/further_monitors.h"
 #include "slideshow/win/further_monitor_window.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "page_engine/jpeg_recoding.h"
+#include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/web_browser.h"
 #include "slideshow/slide_cycle.h"
 #include "slideshow/win/monitor_wall.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host_window.h"
-#include "page_engine/compositor.h"
+#include "page_engine/transitions/compositor.h"
 #include "page_engine/win/frame_timer.h"
 #include "page_engine/win/page_view.h"
 #include "test_pages.h"

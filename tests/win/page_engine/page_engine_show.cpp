@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "host_window.h"
-#include "page_engine/jpeg_recoding.h"
-#include "page_engine/photo_decoder.h"
+#include "page_engine/photo/jpeg_recoding.h"
+#include "page_engine/photo/photo_decoder.h"
 #include "page_engine/win/display_refresh.h"
 #include "page_engine/win/page_view.h"
 #include "page_engine/win/performance_clock.h"

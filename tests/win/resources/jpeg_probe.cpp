@@ -1,6 +1,6 @@
 #include "jpeg_probe.h"
 
-#include "page_engine/jpeg_decompressor.h"
+#include "page_engine/photo/jpeg_decompressor.h"
 
 namespace {
 

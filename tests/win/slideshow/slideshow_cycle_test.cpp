@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "page_engine/photo_decoder.h"
+#include "page_engine/photo/photo_decoder.h"
 #include "resource_ids.h"
 #include "slideshow/fit_test.h"
 #include "slideshow/page_text.h"

@@ -1,0 +1,312 @@
+#include "page_engine/playback/transition_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "page_engine/pixels/pixel_writer.h"
+#include "page_engine/transitions/compositor.h"
+#include "page_engine/transitions/transition_patterns.h"
+
+namespace page_engine {
+namespace {
+
+// The smallest rectangle holding both.
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return PixelRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                   std::max(a.bottom, b.bottom)};
+}
+
+// Where a transition from `from` to `to` (of one size) can change a pixel: two pages of one fill
+// are equal outside their contents, and so is every frame between them.
+PixelRect ChangingArea(const Frame& from, const Frame& to) {
+  const PixelRect whole{0, 0, to.width, to.height};
+  if (!from.backdrop || !to.backdrop || from.backdrop->fill != to.backdrop->fill) return whole;
+  return Intersection(Bounds(from.backdrop->content, to.backdrop->content), whole);
+}
+
+std::vector<PixelRect> ClippedTo(const std::vector<PixelRect>& rects, const PixelRect& clip) {
+  std::vector<PixelRect> clipped;
+  for (const PixelRect& r : rects) {
+    const PixelRect cut = Intersection(r, clip);
+    if (!cut.Empty()) clipped.push_back(cut);
+  }
+  return clipped;
+}
+
+// A band of rows small enough to stay in a core's own cache, beside the rows it is drawn from,
+// until it is passed on.
+constexpr size_t kBandBytes = 128 * 1024;
+
+// Frames that change fewer pixels than this (8 MiB, a quarter of a large last-level cache) stay
+// in the cache as they are drawn, and are not passed on part by part: each part passed on costs the
+// caller a call to the window system.
+constexpr size_t kPassedOnPixels = size_t(1) << 21;
+
+size_t AreaOf(const std::vector<PixelRect>& rects) {
+  size_t area = 0;
+  for (const PixelRect& r : rects) area += r.Area();
+  return area;
+}
+
+int BandRows(const PixelRect& r) { return std::max(1, int(kBandBytes / (size_t(std::max(1, r.right - r.left)) * 4))); }
+
+// Calls `draw` for `r`, in bands of rows when `banded`.
+template <typename Draw>
+void DrawInBands(const PixelRect& r, bool banded, Draw draw) {
+  if (!banded) {
+    draw(r);
+    return;
+  }
+  const int rows = BandRows(r);
+  for (int top = r.top; top < r.bottom; top += rows)
+    draw(PixelRect{r.left, top, r.right, std::min(r.bottom, top + rows)});
+}
+
+// Tells the caller of a part drawn into `target`, when the frame is passed on part by part.
+void TellDrawn(const PixelSink& target, const PixelRect& r, bool banded, const TransitionPlayer::PartDrawn& partDrawn) {
+  if (banded) partDrawn(TransitionPlayer::DrawnPart{r, target.Row(r.top) + r.left, target.stride});
+}
+
+void CopyPage(const Frame& page, const PixelSink& target, const PixelRect& r, bool banded,
+              const TransitionPlayer::PartDrawn& partDrawn) {
+  {
+    const PixelWriter write(r);
+    for (int y = r.top; y < r.bottom; ++y) write.Copy(page.Row(y), target.Row(y), r.left, r.right);
+  }
+  TellDrawn(target, r, banded, partDrawn);
+}
+
+}  // namespace
+
+TransitionPlayer::TransitionPlayer(uint32_t seed) : random_(seed) {}
+
+TransitionPlayer::Transition TransitionPlayer::ChooseTransition(const ExitTransition& leaving, double now) {
+  Transition chosen;
+  chosen.start = now;
+  const bool timed = std::isfinite(leaving.durationSeconds) && leaving.durationSeconds > 0;
+  if (!timed) return chosen;
+  if (leaving.kind == ExitKind::Blend) {
+    chosen.kind = ExitKind::Blend;
+  } else if (leaving.kind == ExitKind::Reveal && leaving.pattern >= 0 && leaving.pattern <= kRandomRevealPattern) {
+    chosen.kind = ExitKind::Reveal;
+    chosen.pattern =
+        leaving.pattern == kRandomRevealPattern ? int(random_.Below(kRevealPatternCount)) : leaving.pattern;
+  } else {
+    return chosen;
+  }
+  chosen.duration = leaving.durationSeconds;
+  chosen.seed = uint32_t(random_.Next());
+  return chosen;
+}
+
+void TransitionPlayer::ShowPage(Frame page, const ExitTransition& leaving, double now) {
+  // The frame on screen is the page itself once a running transition is taken to its end.
+  running_ = false;
+  Transition next = ChooseTransition(leaving, now);
+  const bool fits = !page_.Empty() && page_.width == page.width && page_.height == page.height;
+  if (next.kind == ExitKind::None || !fits) {
+    next.kind = ExitKind::None;
+    next.pattern = -1;
+    next.duration = 0;
+    spare_ = leaving_.Empty() ? std::move(page_) : std::move(leaving_);
+    leaving_ = Frame();
+    composed_ = Frame();
+  } else {
+    leaving_ = std::move(page_);  // a transition cut short lets go of its first frame
+    running_ = true;
+  }
+  // A target showing the page being left holds the transition's first frame (p = 0 is all of it).
+  if (next.kind != ExitKind::None && drawn_ == Drawn::Page) {
+    drawn_ = Drawn::Transition;
+    drawnProgress_ = 0;
+  } else {
+    drawn_ = Drawn::Unknown;
+  }
+  page_ = std::move(page);
+  transition_ = next;
+  composedProgress_ = -1;
+  changing_ = running_ ? ChangingArea(leaving_, page_) : PixelRect{};
+}
+
+bool TransitionPlayer::LastTransitionChangesAllItsArea() const {
+  if (transition_.kind == ExitKind::Blend) return true;
+  const RevealPattern* pattern =
+      transition_.kind == ExitKind::Reveal ? FindRevealPattern(transition_.pattern) : nullptr;
+  return pattern && pattern->increment;
+}
+
+void TransitionPlayer::ReplacePage(Frame page) {
+  EndTransition();
+  page_ = std::move(page);
+}
+
+void TransitionPlayer::EndTransition() {
+  FinishTransition();
+  spare_ = Frame();
+  drawn_ = Drawn::Unknown;
+}
+
+void TransitionPlayer::FinishTransition() {
+  running_ = false;
+  if (!leaving_.Empty()) spare_ = std::move(leaving_);
+  leaving_ = Frame();
+  composed_ = Frame();
+  composedProgress_ = -1;
+  bandBuffer_ = {};
+}
+
+bool TransitionPlayer::Animating(double now) const {
+  return running_ && now < transition_.start + transition_.duration;
+}
+
+double TransitionPlayer::ProgressAt(double now) const {
+  const double p = (now - transition_.start) / transition_.duration;
+  return p > 0 ? p : 0;
+}
+
+const Frame& TransitionPlayer::FrameAt(double now) {
+  // Ended: let go of the frames only the transition needed.
+  if (running_ && !Animating(now)) {
+    FinishTransition();
+    drawn_ = Drawn::Unknown;
+  }
+  if (!running_) return page_;
+  const double progress = ProgressAt(now);
+  if (progress != composedProgress_) {
+    if (transition_.kind == ExitKind::Blend) {
+      ComposeBlend(leaving_, page_, progress, composed_);
+    } else {
+      ComposeReveal(transition_.pattern, leaving_, page_, progress, transition_.seed, composed_);
+    }
+    composedProgress_ = progress;
+  }
+  return composed_;
+}
+
+std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink& target, bool redrawAll,
+                                                     const PartDrawn& partDrawn) {
+  if (target.width != page_.width || target.height != page_.height) {
+    throw std::invalid_argument("the frame target differs from the page in size");
+  }
+  if (redrawAll) drawn_ = Drawn::Unknown;
+  if (!running_) return DrawPage(target, partDrawn);
+
+  const FrameStep step = PlanTransitionFrame(now, bool(partDrawn));
+  switch (step.path) {
+    case FramePath::FadePastTarget:
+      DrawFadePastTarget(step, partDrawn);
+      break;
+    case FramePath::LastFrame:
+      for (const PixelRect& r : step.changes) {
+        DrawInBands(r, step.banded,
+                    [&](const PixelRect& band) { CopyPage(page_, target, band, step.banded, partDrawn); });
+      }
+      break;
+    case FramePath::Fade:
+      for (const PixelRect& r : step.changes) {
+        DrawInBands(r, step.banded, [&](const PixelRect& band) {
+          ComposeBlend(leaving_, page_, step.progress, target, band);
+          TellDrawn(target, band, step.banded, partDrawn);
+        });
+      }
+      break;
+    case FramePath::Reveal:
+      DrawReveal(step, target, partDrawn);
+      break;
+  }
+
+  if (step.path != FramePath::FadePastTarget) {
+    drawn_ = Drawn::Transition;
+  } else if (!step.changes.empty()) {
+    drawn_ = Drawn::OutsideChanging;
+  }
+  drawnProgress_ = step.progress;
+  if (step.path == FramePath::LastFrame) {
+    FinishTransition();
+    drawn_ = Drawn::Page;
+  }
+  return step.changes;
+}
+
+TransitionPlayer::FrameStep TransitionPlayer::PlanTransitionFrame(double now, bool passingOn) const {
+  FrameStep step;
+  const bool ended = !Animating(now);
+  const bool blend = transition_.kind == ExitKind::Blend;
+  step.progress = ended ? 1.0 : ProgressAt(now);
+  // A fade frame changes all its transition's area and needs nothing of the frame before: when
+  // large, it goes to the caller through a band buffer, which stays in the cache, and not the target.
+  const bool large = passingOn && changing_.Area() >= kPassedOnPixels;
+  if (large && blend && !ended && drawn_ != Drawn::Unknown) {
+    step.path = FramePath::FadePastTarget;
+  } else if (ended) {
+    step.path = FramePath::LastFrame;  // the last frame is the page itself
+  } else {
+    step.path = blend ? FramePath::Fade : FramePath::Reveal;
+  }
+
+  const PixelRect whole{0, 0, page_.width, page_.height};
+  if (drawn_ == Drawn::Unknown) {
+    step.changes = {whole};
+  } else if (drawn_ == Drawn::OutsideChanging && step.path != FramePath::FadePastTarget) {
+    step.changes = ClippedTo({whole}, changing_);  // the target catches up
+  } else if (blend) {
+    step.changes = ClippedTo(BlendChanges(page_.width, page_.height, drawnProgress_, step.progress), changing_);
+  } else {
+    step.changes = ClippedTo(
+        RevealChanges(transition_.pattern, page_.width, page_.height, drawnProgress_, step.progress, transition_.seed),
+        changing_);
+  }
+  step.banded = passingOn && AreaOf(step.changes) >= kPassedOnPixels;
+  return step;
+}
+
+std::vector<PixelRect> TransitionPlayer::DrawPage(const PixelSink& target, const PartDrawn& partDrawn) {
+  if (drawn_ == Drawn::Page) return {};
+  const PixelRect whole{0, 0, page_.width, page_.height};
+  const bool banded = bool(partDrawn) && whole.Area() >= kPassedOnPixels;
+  if (!page_.Empty()) {
+    DrawInBands(whole, banded, [&](const PixelRect& band) { CopyPage(page_, target, band, banded, partDrawn); });
+  }
+  drawn_ = Drawn::Page;
+  return page_.Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{whole};
+}
+
+void TransitionPlayer::DrawFadePastTarget(const FrameStep& step, const PartDrawn& partDrawn) {
+  for (const PixelRect& r : step.changes) {
+    DrawInBands(r, step.banded, [&](const PixelRect& band) {
+      bandBuffer_.resize(band.Area());
+      const PixelSink buffer{bandBuffer_.data(), band.right - band.left, band.bottom - band.top,
+                             size_t(band.right - band.left)};
+      ComposeBlendBand(leaving_, page_, step.progress, band, buffer);
+      partDrawn(DrawnPart{band, buffer.pixels, buffer.stride});
+    });
+  }
+}
+
+void TransitionPlayer::DrawReveal(const FrameStep& step, const PixelSink& target, const PartDrawn& partDrawn) {
+  // A dissolve step turns pixels all over the frame: they are written one by one instead.
+  if (drawn_ == Drawn::Transition && !step.changes.empty() &&
+      RevealIncrementally(transition_.pattern, leaving_, page_, drawnProgress_, step.progress, transition_.seed,
+                          target)) {
+    for (const PixelRect& r : step.changes) TellDrawn(target, r, step.banded, partDrawn);
+    return;
+  }
+  for (const PixelRect& r : step.changes) {
+    DrawInBands(r, step.banded, [&](const PixelRect& band) {
+      ComposeReveal(transition_.pattern, leaving_, page_, step.progress, transition_.seed, target, band);
+      TellDrawn(target, band, step.banded, partDrawn);
+    });
+  }
+}
+
+void TransitionPlayer::CatchUp(const PixelSink& target) {
+  if (drawn_ != Drawn::OutsideChanging) return;
+  ComposeBlend(leaving_, page_, drawnProgress_, target, changing_);
+  drawn_ = Drawn::Transition;
+}
+
+}  // namespace page_engine
