@@ -21,9 +21,9 @@
 #include "page_engine/photo_decoder.h"
 #include "page_engine/photo_resampler.h"
 #include "page_engine/transition_player.h"
-#include "slideshow/fit_test.h"
-#include "slideshow/page_text.h"
-#include "slideshow/transition_meta.h"
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/photo_fit.h"
+#include "slideshow/show/transition_meta.h"
 #include "support/jpeg_encoder.h"
 #include "support/temp_folder.h"
 

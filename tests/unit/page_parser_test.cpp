@@ -5,8 +5,8 @@
 
 #include "page_engine/page_image_source.h"
 #include "page_test_support.h"
-#include "slideshow/page_text.h"
-#include "slideshow/transition_meta.h"
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/transition_meta.h"
 
 namespace page_engine {
 namespace {
