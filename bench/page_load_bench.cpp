@@ -21,9 +21,9 @@
 #include "page_engine/photo/photo_resampler.h"
 #include "page_engine/playback/transition_player.h"
 #include "page_engine/render/page_loader.h"
-#include "slideshow/fit_test.h"
-#include "slideshow/page_text.h"
-#include "slideshow/transition_meta.h"
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/photo_fit.h"
+#include "slideshow/show/transition_meta.h"
 #include "support/jpeg_encoder.h"
 #include "support/temp_folder.h"
 

@@ -3,6 +3,6 @@
 #include <windows.h>
 
 #include "app/program.h"
-#include "slideshow/win/web_browser_factory.h"
+#include "slideshow/show/win/web_browser_factory.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return app::RunProgram(slideshow::MakeWebBrowser1); }

@@ -5,8 +5,8 @@
 #include "saver_host/host_services.h"
 #include "saver_host/run_path.h"
 #include "saver_host/win/command_line_win.h"
-#include "slideshow/win/run_record_store.h"
-#include "slideshow/win/run_saver_win.h"
+#include "slideshow/run_guard/win/run_record_store.h"
+#include "slideshow/show/win/run_saver.h"
 #include "ui/application.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #pragma once
 // The program from its command line to its exit code, with the page view it shows the pages in
 // (the shipped program's own, or a test program's).
-#include "slideshow/win/schoner.h"
+#include "slideshow/show/win/schoner.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@ in front again after it closes."""
 
 import os
 
-import config_support as cs
-import harness
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import prefix_files, wine_session, wine_test, wine_windows, x_input
 
 WS_DISABLED = 0x08000000
 
@@ -20,11 +20,11 @@ def read_text(path):
 
 
 def host_state(hwnd):
-    window = harness.window(hwnd)
+    window = wine_windows.window(hwnd)
     return {"enabled": not window["style"] & WS_DISABLED, "foreground": window["foreground"]}
 
 
-class HostTest(harness.WineTestCase):
+class HostTest(wine_test.WineTestCase):
     def setUp(self):
         super().setUp()
         self.settings = cs.settings_restored()
@@ -33,11 +33,11 @@ class HostTest(harness.WineTestCase):
 
     def start_host(self):
         """The stand-in for the display settings; its window handle, once it is in front."""
-        with harness.scratch_dir() as folder:
+        with prefix_files.scratch_dir() as folder:
             out = os.path.join(folder, "host.txt")
             self.start(self.env.program("config_host.exe"), [self.env.windows_path(out)])
-            hwnd = int(harness.wait_until(lambda: read_text(out), what="the host window"))
-        harness.wait_until(lambda: host_state(hwnd)["foreground"], what="the host in front")
+            hwnd = int(wine_session.wait_until(lambda: read_text(out), what="the host window"))
+        wine_session.wait_until(lambda: host_state(hwnd)["foreground"], what="the host in front")
         return hwnd
 
     def test_the_host_is_disabled_while_open_and_enabled_in_front_afterwards(self):
@@ -62,17 +62,17 @@ class HostTest(harness.WineTestCase):
         dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
         self.assertEqual(host_state(host), {"enabled": False, "foreground": False})
         dialog = cs.choose_effect(cs.show_page(dialog, "Options"), 6)
-        harness.key("alt+F4")
+        x_input.key("alt+F4")
         self.assertEqual(saver.wait(), 0)
         self.assertEqual(cs.stored(cs.EFFECT), 5, "Alt+F4 does not save")
         self.assertEqual(host_state(host), {"enabled": True, "foreground": True})
 
     def test_a_handle_that_names_no_window_opens_the_dialog_without_owner(self):
         host = self.start_host()
-        self.assertFalse(harness.window(999999999)["exists"])
+        self.assertFalse(wine_windows.window(999999999)["exists"])
         saver = self.start_saver("/c:999999999")
         dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
-        owner = harness.window(dialog.window["owner"])
+        owner = wine_windows.window(dialog.window["owner"])
         self.assertEqual(owner["pid"], dialog.window["process"], "owned by the program's own hidden window")
         self.assertTrue(host_state(host)["enabled"], "no other window is disabled")
         cs.click_control(dialog, "Button10")
@@ -80,4 +80,4 @@ class HostTest(harness.WineTestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    wine_test.main()

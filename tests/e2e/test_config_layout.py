@@ -1,8 +1,8 @@
 """The settings dialog of the real .scr as the user sees it: its frame, every control where the layout
 puts it, the pictures it shows, and a screenshot of each page (build/screens/config_*.png)."""
 
-import config_support as cs
-import harness
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import prefix_files, screenshots, wine_test, x_input
 
 # Window and control styles (winuser.h, commctrl.h).
 WS_CAPTION = 0x00C00000
@@ -107,7 +107,7 @@ class LayoutTest(cs.SettingsClearedTestCase):
         self.assertTrue(window["exstyle"] & WS_EX_DLGMODALFRAME)
         self.assertEqual(window["client"][2:], [513, 401])
         left, top, width, height = window["screen"]
-        shot = harness.screenshot()
+        shot = screenshots.screenshot()
         self.assertLessEqual(abs((left + width / 2) - shot.width / 2), 1)
         self.assertLessEqual(abs((top + height / 2) - shot.height / 2), 1)
 
@@ -143,7 +143,7 @@ class LayoutTest(cs.SettingsClearedTestCase):
         options = cs.show_page(self.dialog, "Options")
         cs.click_control(options, "comboEffekt")
         dropped = cs.wait_for_dialog(lambda d: d.controls["comboEffekt"]["dropped"], what="the open list")
-        shot = harness.screenshot()
+        shot = screenshots.screenshot()
         cs.save_region(shot, dropped.window["screen"], "config_options_list")
         left, top, width, height = dropped.controls["comboEffekt"]["screen"]
         row = dropped.controls["comboEffekt"]["item_height"]
@@ -153,16 +153,16 @@ class LayoutTest(cs.SettingsClearedTestCase):
         rows = [shot.pixel(x, top + height + 1 + row * i + row // 2) for i in range(20)]
         self.assertGreaterEqual(sum(pixel == WHITE for pixel in rows), 19, rows)
         self.assertNotEqual(shot.pixel(x, top + height + 1 + row * 20 + row), WHITE, "the list ends after 20 rows")
-        harness.key("Escape")
+        x_input.key("Escape")
         cs.wait_for_dialog(lambda d: not d.controls["comboEffekt"]["dropped"], what="the list closed")
 
     def test_each_page_shows_its_pictures_and_is_saved_as_a_screenshot(self):
-        with harness.scratch_dir() as folder:
+        with prefix_files.scratch_dir() as folder:
             for page, control, kind, number in PICTURES:
                 with self.subTest(page=page):
                     dialog = cs.show_page(cs.wait_for_dialog(), page)
-                    harness.mouse_move_to(5, 5)  # no hover state in the shot
-                    shot = harness.screenshot()
+                    x_input.mouse_move_to(5, 5)  # no hover state in the shot
+                    shot = screenshots.screenshot()
                     cs.save_region(shot, dialog.window["screen"], f"config_{page.lower()}")
                     width, height, expected = cs.resource_rgb(kind, number, folder)
                     screen = dialog.controls[control]["screen"]
@@ -174,8 +174,8 @@ class LayoutTest(cs.SettingsClearedTestCase):
         dialog = cs.show_page(self.dialog, "About")
         memo = dialog.controls["Memo1"]
         self.assertEqual(memo["text"].split("\r\n"), ABOUT_LINES)
-        harness.mouse_move_to(5, 5)
-        shot = harness.screenshot()
+        x_input.mouse_move_to(5, 5)
+        shot = screenshots.screenshot()
 
         # Lines 13 pixels high: text in the rows of the headings and values, none in the empty lines.
         left, top, width, _ = memo["screen"]
@@ -204,4 +204,4 @@ class LayoutTest(cs.SettingsClearedTestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    wine_test.main()

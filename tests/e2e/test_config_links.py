@@ -5,8 +5,8 @@ a recorder that writes the address down; the prefix gets its own command back af
 import contextlib
 import os
 
-import config_support as cs
-import harness
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import prefix_files, wine_processes, wine_session, wine_test, x_input
 
 HOME_A = "https://www.quillmarsh.example/"
 HOME_B = "https://photos.quillmarsh.example/"
@@ -32,13 +32,13 @@ LINKS = [
 
 
 def url_command(protocol, replacement=None):
-    return harness.probe("url-command", protocol, *([replacement] if replacement is not None else []))
+    return wine_processes.probe("url-command", protocol, *([replacement] if replacement is not None else []))
 
 
 @contextlib.contextmanager
 def addresses_recorded_in(log):
     """The shell hands http and https addresses to the recorder for the duration."""
-    env = harness.environment()
+    env = wine_session.environment()
     command = f'"{env.windows_path(env.program("config_link_recorder.exe"))}" "{env.windows_path(log)}" "%1"'
     previous = {}
     try:
@@ -58,9 +58,9 @@ def recorded(log):
         return []
 
 
-class LinksTest(harness.WineTestCase):
+class LinksTest(wine_test.WineTestCase):
     def test_every_link_opens_its_address(self):
-        with cs.settings_restored(), harness.scratch_dir() as folder:
+        with cs.settings_restored(), prefix_files.scratch_dir() as folder:
             log = os.path.join(folder, "links.log")
             with addresses_recorded_in(log):
                 saver = self.start_saver()
@@ -70,7 +70,7 @@ class LinksTest(harness.WineTestCase):
                         if dialog.page != page:
                             dialog = cs.show_page(dialog, page)
                         cs.click_control(dialog, control)
-                        harness.wait_until(lambda: len(recorded(log)) >= count, what=f"{control}'s address")
+                        wine_session.wait_until(lambda: len(recorded(log)) >= count, what=f"{control}'s address")
                         self.assertEqual(recorded(log)[count - 1], address)
                 self.assertEqual(len(recorded(log)), len(LINKS), "one opening a click")
                 self.assertEqual(cs.message_boxes(), [])
@@ -80,15 +80,15 @@ class LinksTest(harness.WineTestCase):
             self.assertNotIn("config_link_recorder", url_command("https")["command"], "the prefix's command is back")
 
     def test_enter_on_donate_opens_its_link(self):
-        with cs.settings_restored(), harness.scratch_dir() as folder:
+        with cs.settings_restored(), prefix_files.scratch_dir() as folder:
             log = os.path.join(folder, "links.log")
             with addresses_recorded_in(log):
                 saver = self.start_saver()
                 dialog = cs.show_page(cs.wait_for_dialog(lambda d: d.caption == cs.TITLE), "About")
-                harness.key("Tab")  # from the tabs to the page's button
+                x_input.key("Tab")  # from the tabs to the page's button
                 cs.wait_for_dialog(lambda d: d.focus() == "Button1", what="the focus on Donate...")
-                harness.key("Return")
-                harness.wait_until(lambda: recorded(log), what="Donate...'s address")
+                x_input.key("Return")
+                wine_session.wait_until(lambda: recorded(log), what="Donate...'s address")
                 donate = next(address for page, control, address in LINKS if control == "Button1")
                 self.assertEqual(recorded(log), [donate])
                 self.assertEqual(len(cs.dialogs()), 1, "the link leaves the dialog open")
@@ -97,4 +97,4 @@ class LinksTest(harness.WineTestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    wine_test.main()

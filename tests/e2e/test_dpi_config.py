@@ -6,8 +6,8 @@ starts, so scripts/test runs these tests in a session of their own at 144 (DUSK_
 import os
 import subprocess
 
-import config_support as cs
-import harness
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import prefix_files, screenshots, wine_test, x_input
 import test_config_layout as stored
 
 
@@ -54,22 +54,22 @@ class DialogAt144Dpi(cs.SettingsClearedTestCase):
                     self.assertEqual(controls[name]["place"], expected)
         for number in range(1, 5):
             self.assertEqual(controls[f"t{number}"]["place"], controls["PageControl1"]["display"])
-        shot = harness.screenshot()
+        shot = screenshots.screenshot()
         cs.save_region(shot, dialog.window["screen"], "config_144dpi_tips")
         for page in ("Options", "Links", "About"):
             dialog = cs.show_page(cs.wait_for_dialog(), page)
-            harness.mouse_move_to(5, 5)
-            cs.save_region(harness.screenshot(), dialog.window["screen"], f"config_144dpi_{page.lower()}")
+            x_input.mouse_move_to(5, 5)
+            cs.save_region(screenshots.screenshot(), dialog.window["screen"], f"config_144dpi_{page.lower()}")
         self.close_dialog(saver)
 
     def test_pictures_are_drawn_at_the_new_size_not_stretched(self):
         saver, dialog = self.open_dialog()
-        with harness.scratch_dir() as folder:
+        with prefix_files.scratch_dir() as folder:
             for page, control, kind, number in stored.PICTURES:
                 with self.subTest(page=page):
                     dialog = cs.show_page(cs.wait_for_dialog(), page)
-                    harness.mouse_move_to(5, 5)
-                    shot = harness.screenshot()
+                    x_input.mouse_move_to(5, 5)
+                    shot = screenshots.screenshot()
                     width, height, _ = cs.resource_rgb(kind, number, folder)
                     screen = dialog.controls[control]["screen"]
                     self.assertEqual(screen[2:], [scaled(width, 144), scaled(height, 144)])
@@ -86,4 +86,4 @@ class DialogAt144Dpi(cs.SettingsClearedTestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    wine_test.main()

@@ -3,9 +3,9 @@ dummy display): with the further monitor's window up, each end leaves the regist
 folder exactly as they were, no window of the run is left on any monitor, and the system is told that
 no saver runs."""
 
-import harness as h
-import monitors_support as m
-from clean_end_support import CleanEndTestCase
+from duskmeadow_e2e import wine_processes, wine_session, wine_test, wine_windows
+from duskmeadow_e2e import monitors as m
+from duskmeadow_e2e.clean_end import CleanEndTestCase
 from test_saver_fatal_error import FATAL_ERROR_EXIT_CODE
 from test_saver_session_end import WM_CLOSE, application_window, end_session
 
@@ -15,7 +15,7 @@ MONITOR_CLASS = "DuskmeadowMonitor"
 class CleanEndOnMonitors(m.MonitorsTestCase, CleanEndTestCase):
 
     def monitor_windows(self, pid):
-        return [w for w in h.windows(MONITOR_CLASS) if w["pid"] == pid]
+        return [w for w in wine_windows.windows(MONITOR_CLASS) if w["pid"] == pid]
 
     def test_each_end_with_a_window_on_the_further_monitor(self):
         m.set_layout("two")
@@ -33,21 +33,21 @@ class CleanEndOnMonitors(m.MonitorsTestCase, CleanEndTestCase):
                 files_before = self.temp_files()
                 process, window = self.start_running_saver(scr=scr, env=env)
                 pid = window["pid"]
-                h.wait_until(lambda: [w["visible"] for w in self.monitor_windows(pid)] == [True] * len(further),
+                wine_session.wait_until(lambda: [w["visible"] for w in self.monitor_windows(pid)] == [True] * len(further),
                              timeout=5, interval=0.1, what="the further monitor's window")
                 if exit_code == 0:
                     self.wait_for_slide_files(files_before)
                     if end == "the end of the session":
                         end_session()
                     else:
-                        h.probe("post", application_window(pid)["hwnd"], WM_CLOSE, 0, 0)
+                        wine_processes.probe("post", application_window(pid)["hwnd"], WM_CLOSE, 0, 0)
                 # The fault comes with the first photograph, about 2 s after the start.
                 self.assertEqual(process.wait(timeout=30), exit_code, "exit code")
                 self.assertEqual(self.monitor_windows(pid), [], "no window of the run is left")
                 self.assertEqual(self.saver_windows(pid), [], "no saver window is left")
-                self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
+                self.assertFalse(wine_windows.saver_running_flag(), "the system still thinks a saver runs")
                 self.assert_state_is(before, f"after {end}")
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

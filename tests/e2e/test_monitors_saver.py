@@ -5,9 +5,9 @@ off and on during the run are followed at once."""
 
 import time
 
-import harness as h
-import monitors_support as m
-from saver_support import SaverTestCase, SETTINGS_KEY
+from duskmeadow_e2e import registry, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e import monitors as m
+from duskmeadow_e2e.saver import SaverTestCase, SETTINGS_KEY
 
 WIPE_RIGHT = 6
 MONITOR_CLASS = "DuskmeadowMonitor"
@@ -17,7 +17,7 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
 
     def setUp(self):
         super().setUp()
-        h.reg_set(SETTINGS_KEY, "Effect", h.RegValue.dword(WIPE_RIGHT))
+        registry.reg_set(SETTINGS_KEY, "Effect", registry.RegValue.dword(WIPE_RIGHT))
         m.paint_desktop()
 
     def layout(self, name):
@@ -30,7 +30,7 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
         return [primary] + further, origin
 
     def monitor_windows(self, pid):
-        return [w for w in h.windows(MONITOR_CLASS) if w["pid"] == pid]
+        return [w for w in wine_windows.windows(MONITOR_CLASS) if w["pid"] == pid]
 
     def wait_for_monitor_windows(self, areas, timeout=10):
         """Waits until the saver has exactly one window on each of the further monitors' `areas`."""
@@ -38,7 +38,7 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
             shown = sorted((w["rect"]["left"], w["rect"]["top"], w["rect"]["right"], w["rect"]["bottom"])
                            for w in self.monitor_windows(self._saver_pid) if w["visible"])
             return shown == sorted(areas)
-        h.wait_until(covering, timeout, interval=0.2, what=f"saver windows on exactly {sorted(areas)}")
+        wine_session.wait_until(covering, timeout, interval=0.2, what=f"saver windows on exactly {sorted(areas)}")
 
     def start_on_monitors(self):
         before = self.temp_files()
@@ -77,7 +77,7 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
                         latest[1].difference(latest[0], step=16, region=r) < 0.002 and
                         latest[1].region_stats(*r, step=8)[1] > 0.2 for r in regions)
                 with m.ScreenRecorder() as recorder:
-                    h.wait_until(lambda: at_rest(recorder), timeout=15, interval=0.2,
+                    wine_session.wait_until(lambda: at_rest(recorder), timeout=15, interval=0.2,
                                  what="photographs at rest on every monitor")
                 shots = [shot for _, shot in recorder.shots]
                 for shot in shots:
@@ -102,7 +102,7 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
                 # The photo and page files are the primary's alone: two, as with one monitor.
                 run_files = self.new_temp_files(before)
                 self.assertEqual(len(run_files), 2, f"temporary files of the run: {sorted(run_files)}")
-                h.key("a")
+                x_input.key("a")
                 self.assert_run_ended_cleanly(process, before)
                 self.assertEqual(self.monitor_windows(self._saver_pid), [])
 
@@ -114,10 +114,10 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
         cases = []
         for name, area in zip(names, areas):
             centre = m.to_x(((area[0] + area[2]) // 2, (area[1] + area[3]) // 2), origin)
-            cases += [(f"left button on the {name} monitor", centre, lambda: h.click(1)),
-                      (f"right button on the {name} monitor", centre, lambda: h.click(3)),
+            cases += [(f"left button on the {name} monitor", centre, lambda: x_input.click(1)),
+                      (f"right button on the {name} monitor", centre, lambda: x_input.click(3)),
                       (f"mouse travel on the {name} monitor", centre, lambda: m.pointer_by(0, -6))]
-        cases.append(("a key", m.to_x((-500, 400), origin), lambda: h.key("space")))
+        cases.append(("a key", m.to_x((-500, 400), origin), lambda: x_input.key("space")))
         for name, where, act in cases:
             with self.subTest(name):
                 m.pointer_to(*where)
@@ -129,7 +129,7 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
                     m.pointer_by(-10, -5)
                     self.assertTrue(self.still_running(process, window), "jitter ended the saver")
                     m.pointer_by(5, 0)
-                h.wait_until(lambda: len(self.new_temp_files(before)) == 2,
+                wine_session.wait_until(lambda: len(self.new_temp_files(before)) == 2,
                              timeout=10, what="the photo and page files of the first slide")
                 act()
                 self.assert_run_ended_cleanly(process, before)
@@ -140,7 +140,7 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
         areas, origin = self.layout("three")
         before, process, window = self.start_on_monitors()
         self.wait_for_monitor_windows(areas[1:])
-        h.wait_until(lambda: len(self.new_temp_files(before)) == 2, timeout=10, what="the first slide")
+        wine_session.wait_until(lambda: len(self.new_temp_files(before)) == 2, timeout=10, what="the first slide")
 
         m.set_layout("three-right-off", from_single=False)
         self.wait_for_monitor_windows([areas[1]])
@@ -149,15 +149,15 @@ class SeveralMonitors(m.MonitorsTestCase, SaverTestCase):
         m.set_layout("three", from_single=False)
         self.wait_for_monitor_windows(areas[1:])
         # The monitor that came back shows a photograph at once, not the desktop.
-        shot = h.wait_until(lambda: (lambda s: s if s.region_stats(*m.x_region(areas[2], origin), step=8)[1] > 0.2
+        shot = wine_session.wait_until(lambda: (lambda s: s if s.region_stats(*m.x_region(areas[2], origin), step=8)[1] > 0.2
                                      else None)(m.screenshot()), timeout=5, what="a photograph on the monitor back on")
         shot.save("monitors_back_on")
         self.assert_no_desktop(shot, [m.x_region(a, origin) for a in areas], "after the monitor came back")
         self.assertTrue(process.running())
 
-        h.key("a")
+        x_input.key("a")
         self.assert_run_ended_cleanly(process, before)
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

@@ -5,14 +5,14 @@ nothing else in the session ever loads the double."""
 
 import os
 
-import harness as h
+from duskmeadow_e2e import prefix_files, wine_test
 
 
-class ChangePassword(h.WineTestCase):
+class ChangePassword(wine_test.WineTestCase):
 
     def run_change(self, *args):
-        with h.scratch_dir() as scratch, \
-                h.file_installed(self.env.program("mpr_double.dll"), os.path.join(self.env.system_dir(), "mpr.dll")):
+        with prefix_files.scratch_dir() as scratch, \
+                prefix_files.file_installed(self.env.program("mpr_double.dll"), os.path.join(self.env.system_dir(), "mpr.dll")):
             log = os.path.join(scratch, "calls.log")
             env = {"DUSK_DOUBLE_LOG": self.env.windows_path(log),
                    "WINEDLLOVERRIDES": "mscoree,mshtml=;mpr=n"}
@@ -40,4 +40,4 @@ class ChangePassword(h.WineTestCase):
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

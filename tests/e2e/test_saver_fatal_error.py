@@ -5,8 +5,8 @@ it, or in a thread it starts then (tests/e2e/faulty_saver). A C++ exception thro
 handler is no fatal error: the window's procedure reports it and the run goes on, as for any handler.
 Only where nothing of the program catches it, in the thread, does it escape every handler."""
 
-import harness as h
-from clean_end_support import CleanEndTestCase, records
+from duskmeadow_e2e import wine_test, wine_windows
+from duskmeadow_e2e.clean_end import CleanEndTestCase, records
 
 FATAL_ERROR_EXIT_CODE = 3
 
@@ -24,8 +24,8 @@ class FatalError(CleanEndTestCase):
                 # The fault comes with the first photograph, about 2 s after the start.
                 self.assertEqual(process.wait(timeout=30), FATAL_ERROR_EXIT_CODE, "exit code")
                 self.assert_state_is(before, f"after the run that failed with {fault}")
-                self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
+                self.assertFalse(wine_windows.saver_running_flag(), "the system still thinks a saver runs")
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

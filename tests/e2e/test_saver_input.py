@@ -3,8 +3,8 @@ system while it runs, which input ends it and which does not, and what is left a
 
 import os
 
-import harness as h
-from saver_support import SaverTestCase
+from duskmeadow_e2e import screenshots, wine_processes, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e.saver import SaverTestCase
 
 WM_SYSCOMMAND = 0x0112
 SC_MINIMIZE = 0xF020
@@ -18,27 +18,27 @@ class RunningSaver(SaverTestCase):
 
         rect = window["rect"]
         self.assertEqual((rect["left"], rect["top"], rect["right"], rect["bottom"]), (0, 0) + self.screen)
-        self.assertTrue(window["exStyle"] & h.WS_EX_TOPMOST, "stays on top")
+        self.assertTrue(window["exStyle"] & wine_windows.WS_EX_TOPMOST, "stays on top")
         self.assertTrue(window["foreground"])
         self.assertEqual(window["thread"]["capture"], window["hwnd"])
         # The browser's border and scroll-bar room lie outside the screen.
-        browsers = h.window(window["hwnd"])["children"]
+        browsers = wine_windows.window(window["hwnd"])["children"]
         self.assertEqual(len(browsers), 1)
         page = browsers[0]["rect"]
         self.assertEqual((page["left"], page["top"]), (-2, -2))
         self.assertGreater(page["right"], self.screen[0] + 2)
         self.assertGreater(page["bottom"], self.screen[1] + 2)
-        self.assertFalse(h.cursor()["showing"], "the cursor is hidden")
-        self.assertTrue(h.saver_running_flag(), "the system is told a saver runs")
+        self.assertFalse(wine_windows.cursor()["showing"], "the cursor is hidden")
+        self.assertTrue(wine_windows.saver_running_flag(), "the system is told a saver runs")
         self.assert_settings_changed_for_the_run()
-        h.screenshot().save("saver_running")
+        screenshots.screenshot().save("saver_running")
 
         # Both files exist once the first slide has been written, about 2 s after the start.
-        run_files = h.wait_until(lambda: (lambda f: f if len(f) == 2 else None)(self.new_temp_files(before)),
+        run_files = wine_session.wait_until(lambda: (lambda f: f if len(f) == 2 else None)(self.new_temp_files(before)),
                                  timeout=10, what="the photo and page files of the first slide")
         self.assertEqual(sorted(os.path.splitext(n)[1] for n in run_files), [".htm", ".jpg"])
 
-        h.key("a")
+        x_input.key("a")
         self.assert_run_ended_cleanly(process, before)
 
     def test_mouse_travel_of_five_pixels_is_jitter_and_six_is_input(self):
@@ -52,19 +52,19 @@ class RunningSaver(SaverTestCase):
                 before = self.temp_files()
                 process, window = self.start_running_saver()
                 for dx, dy in jitter:
-                    h.mouse_move_relative(dx, dy)
+                    x_input.mouse_move_relative(dx, dy)
                 self.assertTrue(self.still_running(process, window), "jitter ended the saver")
-                h.mouse_move_relative(*last)
+                x_input.mouse_move_relative(*last)
                 self.assert_run_ended_cleanly(process, before)
-                h.mouse_move_to(self.screen[0] // 2, self.screen[1] // 2)
+                x_input.mouse_move_to(self.screen[0] // 2, self.screen[1] // 2)
 
     def test_a_key_or_any_of_the_three_buttons_ends_it(self):
         cases = [
-            ("key a", lambda: h.key("a")),
-            ("key Alt", lambda: h.key("Alt_L")),
-            ("left button", lambda: h.click(1)),
-            ("middle button", lambda: h.click(2)),
-            ("right button", lambda: h.click(3)),
+            ("key a", lambda: x_input.key("a")),
+            ("key Alt", lambda: x_input.key("Alt_L")),
+            ("left button", lambda: x_input.click(1)),
+            ("middle button", lambda: x_input.click(2)),
+            ("right button", lambda: x_input.click(3)),
         ]
         for name, act in cases:
             with self.subTest(name):
@@ -75,36 +75,36 @@ class RunningSaver(SaverTestCase):
 
     def test_a_button_release_or_the_wheel_does_not_end_it(self):
         # Pressed before the saver starts, so that the watch sees only the release.
-        h.button_down(1)
+        x_input.button_down(1)
         try:
             before = self.temp_files()
             process, window = self.start_running_saver()
         finally:
-            h.button_up(1)
+            x_input.button_up(1)
         self.assertTrue(self.still_running(process, window), "a button release ended the saver")
         for wheel in (4, 5, 4):
-            h.click(wheel)
+            x_input.click(wheel)
         self.assertTrue(self.still_running(process, window), "the wheel ended the saver")
-        h.key("space")
+        x_input.key("space")
         self.assert_run_ended_cleanly(process, before)
 
     def test_another_window_becoming_active_ends_it(self):
         before = self.temp_files()
         process, window = self.start_running_saver()
-        front = h.probe("show-window", 400)
+        front = wine_processes.probe("show-window", 400)
         self.assertTrue(front["wasForeground"])
         self.assert_run_ended_cleanly(process, before)
 
     def test_minimising_through_the_system_command_hides_the_window(self):
         before = self.temp_files()
         process, window = self.start_running_saver()
-        h.probe("post", window["hwnd"], WM_SYSCOMMAND, SC_MINIMIZE, 0)
-        hidden = h.wait_until(lambda: (lambda w: w if not w.get("exists") or not w["visible"] else None)(
-            h.window(window["hwnd"])), timeout=5, what="the window to be hidden")
+        wine_processes.probe("post", window["hwnd"], WM_SYSCOMMAND, SC_MINIMIZE, 0)
+        hidden = wine_session.wait_until(lambda: (lambda w: w if not w.get("exists") or not w["visible"] else None)(
+            wine_windows.window(window["hwnd"])), timeout=5, what="the window to be hidden")
         self.assertFalse(hidden.get("iconic", False), "hidden, never an icon")
         # Hiding takes the activation away from the saver, and that counts as input: the run ends.
         self.assert_run_ended_cleanly(process, before)
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

@@ -6,9 +6,9 @@ test_saver_run_records.py.)"""
 import ntpath
 import os
 
-import config_support as cs
-import harness as h
-from clean_end_support import CleanEndTestCase, records, record_fields
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import wine_test, wine_windows, x_input
+from duskmeadow_e2e.clean_end import CleanEndTestCase, records, record_fields
 
 
 class KilledRun(CleanEndTestCase):
@@ -25,7 +25,7 @@ class KilledRun(CleanEndTestCase):
         # What the killed run leaves: the settings it changed, its files, its record and the system's
         # running flag.
         self.assert_settings_changed_for_the_run()
-        self.assertTrue(h.saver_running_flag(), "the killed saver's running flag")
+        self.assertTrue(wine_windows.saver_running_flag(), "the killed saver's running flag")
         for path in files.values():
             self.assertTrue(os.path.exists(path))
         return files
@@ -37,7 +37,7 @@ class KilledRun(CleanEndTestCase):
         dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
         # Repaired before the dialog showed.
         self.assert_state_is(before, "while the dialog is open")
-        self.assertFalse(h.saver_running_flag(), "the running flag after the repair")
+        self.assertFalse(wine_windows.saver_running_flag(), "the running flag after the repair")
         cs.click_control(dialog, "Button10")
         self.assertEqual(dialog_process.wait(), 0)
         self.assert_state_is(before, "after the dialog")
@@ -51,10 +51,10 @@ class KilledRun(CleanEndTestCase):
             self.assertFalse(os.path.exists(path), f"{name} of the killed run is still there")
         self.assertEqual(len(records()), 1, "only the new run's record")
         self.wait_for_slide_files({k: v for k, v in slides.items() if k not in left})
-        h.key("a")
+        x_input.key("a")
         self.assertEqual(process.wait(), 0)
         self.assert_state_is(before, "after the second run")
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

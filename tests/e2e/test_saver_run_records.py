@@ -3,9 +3,9 @@ killed, the other's record left alone; and damaged records, removed without touc
 
 import os
 
-import harness as h
-from clean_end_support import CleanEndTestCase, records, record_fields
-from saver_support import MARKER, SETTINGS_KEY, SOUND_KEY, TRANSITIONS_KEY, TRANSITIONS_VALUE
+from duskmeadow_e2e import registry, wine_processes, wine_session, wine_test, x_input
+from duskmeadow_e2e.clean_end import CleanEndTestCase, records, record_fields
+from duskmeadow_e2e.saver import MARKER, SETTINGS_KEY, SOUND_KEY, TRANSITIONS_KEY, TRANSITIONS_VALUE
 
 
 class RunRecords(CleanEndTestCase):
@@ -15,14 +15,14 @@ class RunRecords(CleanEndTestCase):
         host, host_window = self.start_answering_helper(self.env.program("dusk_preview_host.exe"), ["152", "112"])
         files_before = self.temp_files()
         preview = self.start_saver("/p", host_window)
-        h.wait_until(lambda: self.new_temp_files(files_before), what="the preview's page file")
+        wine_session.wait_until(lambda: self.new_temp_files(files_before), what="the preview's page file")
         (preview_record,) = records()
         saver, _ = self.start_running_saver()
         (saver_record,) = [name for name in records() if name != preview_record]
         # Both of the saver's files exist once its first slide is written.
         saver_files = [self.env.unix_path(record_fields(records()[saver_record]).get(k, "C:\\none"))
                        for k in ("HtmlFile", "JpgFile")]
-        h.wait_until(lambda: all(os.path.exists(p) for p in saver_files), what="the saver's first slide")
+        wine_session.wait_until(lambda: all(os.path.exists(p) for p in saver_files), what="the saver's first slide")
         saver_record_value = records()[saver_record]
         # The preview came first: it found transitions off and the sound unmarked; the saver did not.
         self.assertEqual(record_fields(records()[preview_record])["TransitionsWereOff"], "1")
@@ -34,11 +34,11 @@ class RunRecords(CleanEndTestCase):
         self.assertEqual(records(), {saver_record: saver_record_value}, "the live saver's record is untouched")
         for path in saver_files:
             self.assertTrue(os.path.exists(path), "the live saver's files are untouched")
-        self.assertEqual(h.reg_get(TRANSITIONS_KEY, TRANSITIONS_VALUE), h.RegValue.dword(0),
+        self.assertEqual(registry.reg_get(TRANSITIONS_KEY, TRANSITIONS_VALUE), registry.RegValue.dword(0),
                          "the killed preview's change is undone")
         self.assertTrue(saver.running(), "the saver still runs")
 
-        h.key("a")
+        x_input.key("a")
         self.assertEqual(saver.wait(), 0)
         host.send("destroy")
         self.assertEqual(host.readline(), "destroyed")
@@ -46,9 +46,9 @@ class RunRecords(CleanEndTestCase):
 
     def test_a_damaged_record_is_removed_and_nothing_else_touched(self):
         # Settings that a wrongful repair would change, and files a damaged record names.
-        h.reg_set(SOUND_KEY, "", h.RegValue.string(r"C:\Media\click.wav" + MARKER))
-        h.reg_set(TRANSITIONS_KEY, TRANSITIONS_VALUE, h.RegValue.dword(1))
-        folder = h.probe("temp-path")["path"]
+        registry.reg_set(SOUND_KEY, "", registry.RegValue.string(r"C:\Media\click.wav" + MARKER))
+        registry.reg_set(TRANSITIONS_KEY, TRANSITIONS_VALUE, registry.RegValue.dword(1))
+        folder = wine_processes.probe("temp-path")["path"]
         names = ["insD1.htm", "insD2.jpg"]
         for name in names:
             with open(os.path.join(self.temp_dir, name), "w") as file:
@@ -57,15 +57,15 @@ class RunRecords(CleanEndTestCase):
                             os.remove(os.path.join(self.temp_dir, n)))
         good_text = f"TransitionsWereOff=1\nSoundMuted=1\nHtmlFile={folder}{names[0]}\nJpgFile={folder}{names[1]}"
         damaged = {
-            "Run 0000D001-0123456789ABCDEF": h.RegValue.dword(1),                              # wrong type
-            "Run 0000D002-0123456789ABCDEF": h.RegValue.string("TransitionsWereOff=1\nSound"),  # bad data
-            "Run 0000D003-0123456789ABCDEF": h.RegValue.string(                                 # names no photo
+            "Run 0000D001-0123456789ABCDEF": registry.RegValue.dword(1),                              # wrong type
+            "Run 0000D002-0123456789ABCDEF": registry.RegValue.string("TransitionsWereOff=1\nSound"),  # bad data
+            "Run 0000D003-0123456789ABCDEF": registry.RegValue.string(                                 # names no photo
                 good_text.replace(names[1], "..\\" + names[1])),
-            "Run 0000D004-0123456789ABCDEF": h.RegValue(h.REG_EXPAND_SZ, good_text.encode() + b"\0"),
-            "Run D005": h.RegValue.string(good_text),                                           # no identity
+            "Run 0000D004-0123456789ABCDEF": registry.RegValue(registry.REG_EXPAND_SZ, good_text.encode() + b"\0"),
+            "Run D005": registry.RegValue.string(good_text),                                           # no identity
         }
         for name, value in damaged.items():
-            h.reg_set(SETTINGS_KEY, name, value)
+            registry.reg_set(SETTINGS_KEY, name, value)
         before = self.state()
         self.assertEqual(self.start_saver("/p", "0").wait(), 1)
         after = self.state()
@@ -76,4 +76,4 @@ class RunRecords(CleanEndTestCase):
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

@@ -6,10 +6,10 @@ settings dialog. Each end leaves the registry and the temporary folder exactly a
 import os
 import subprocess
 
-import config_support as cs
-import harness as h
-from clean_end_support import CleanEndTestCase
-from saver_support import SAVER_CLASS
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import prefix_files, wine_processes, wine_session, wine_test, wine_windows
+from duskmeadow_e2e.clean_end import CleanEndTestCase
+from duskmeadow_e2e.saver import SAVER_CLASS
 from test_config_host import read_text
 
 APPLICATION_CLASS = "DuskmeadowApplication"
@@ -19,16 +19,16 @@ WS_DISABLED = 0x08000000
 
 def end_session():
     """What the system does when the user's session ends: every top-level window is asked and told."""
-    env = h.environment().wine_env()
+    env = wine_session.environment().wine_env()
     try:
         subprocess.run(["wineboot", "--end-session"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60)
     except subprocess.TimeoutExpired:
-        raise h.HarnessError("wineboot --end-session did not end")
+        raise wine_session.HarnessError("wineboot --end-session did not end")
 
 
 def application_window(pid):
-    return h.wait_for_window(APPLICATION_CLASS, lambda w: w["pid"] == pid, what="the program's application window")
+    return wine_windows.wait_for_window(APPLICATION_CLASS, lambda w: w["pid"] == pid, what="the program's application window")
 
 
 class SessionEnd(CleanEndTestCase):
@@ -37,7 +37,7 @@ class SessionEnd(CleanEndTestCase):
         host, host_window = self.start_answering_helper(self.env.program("dusk_preview_host.exe"), ["152", "112"])
         files_before = self.temp_files()
         preview = self.start_saver("/p", host_window)
-        h.wait_until(lambda: [c for c in h.window(host_window).get("children", []) if c["class"] == SAVER_CLASS]
+        wine_session.wait_until(lambda: [c for c in wine_windows.window(host_window).get("children", []) if c["class"] == SAVER_CLASS]
                      and len(self.new_temp_files(files_before)) == 2, timeout=20, what="the preview's first slide")
         return preview, host
 
@@ -49,7 +49,7 @@ class SessionEnd(CleanEndTestCase):
         end_session()
         self.assertEqual(process.wait(), 0)
         self.assert_state_is(before, "after the session ended")
-        self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
+        self.assertFalse(wine_windows.saver_running_flag(), "the system still thinks a saver runs")
 
     def test_the_end_of_the_session_during_a_preview_gives_everything_back(self):
         before = self.state()
@@ -64,25 +64,25 @@ class SessionEnd(CleanEndTestCase):
         files_before = self.temp_files()
         process, window = self.start_running_saver()
         self.wait_for_slide_files(files_before)
-        h.probe("post", application_window(window["pid"])["hwnd"], WM_CLOSE, 0, 0)
+        wine_processes.probe("post", application_window(window["pid"])["hwnd"], WM_CLOSE, 0, 0)
         self.assertEqual(process.wait(), 0)
         self.assert_state_is(before, "after the close")
 
     def test_a_close_sent_to_the_dialogs_application_window_saves_nothing_and_enables_the_host(self):
-        with h.scratch_dir() as folder:
+        with prefix_files.scratch_dir() as folder:
             out = os.path.join(folder, "host.txt")
             self.start(self.env.program("config_host.exe"), [self.env.windows_path(out)])
-            host = int(h.wait_until(lambda: read_text(out), what="the host"))
+            host = int(wine_session.wait_until(lambda: read_text(out), what="the host"))
         before = self.state()
         dialog_process = self.start_saver("/c", str(host))
         dialog = cs.wait_for_dialog(lambda d: d.caption == cs.TITLE)
-        self.assertTrue(h.window(host)["style"] & WS_DISABLED, "the host is disabled while the dialog is open")
+        self.assertTrue(wine_windows.window(host)["style"] & WS_DISABLED, "the host is disabled while the dialog is open")
         cs.choose_effect(cs.show_page(dialog, "Options"), 6)  # not the stored 5: a save would store it
-        h.probe("post", application_window(dialog.window["process"])["hwnd"], WM_CLOSE, 0, 0)
+        wine_processes.probe("post", application_window(dialog.window["process"])["hwnd"], WM_CLOSE, 0, 0)
         self.assertEqual(dialog_process.wait(), 0)
-        self.assertFalse(h.window(host)["style"] & WS_DISABLED, "the host is enabled again")
+        self.assertFalse(wine_windows.window(host)["style"] & WS_DISABLED, "the host is enabled again")
         self.assert_state_is(before, "after the close")
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

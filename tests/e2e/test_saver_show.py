@@ -5,8 +5,8 @@ from the left border to the right one in 3 s, so a frame in between shows both p
 
 import time
 
-import harness as h
-from saver_support import SaverTestCase, SETTINGS_KEY
+from duskmeadow_e2e import registry, screenshots, wine_session, wine_test, x_input
+from duskmeadow_e2e.saver import SaverTestCase, SETTINGS_KEY
 
 WIPE_RIGHT = 6
 BRIGHT = 0.5  # a region showing a photograph: at least half of its pixels are not near-black
@@ -17,7 +17,7 @@ class Show(SaverTestCase):
 
     def setUp(self):
         super().setUp()
-        h.reg_set(SETTINGS_KEY, "Effect", h.RegValue.dword(WIPE_RIGHT))
+        registry.reg_set(SETTINGS_KEY, "Effect", registry.RegValue.dword(WIPE_RIGHT))
         width, height = self.screen
         # Thirds of the screen, away from the black bars a photo's aspect may leave.
         self.left = (0, height // 4, width // 3, 3 * height // 4)
@@ -49,34 +49,34 @@ class Show(SaverTestCase):
 
     def wait_for_stable_frame(self, what, timeout=10):
         """Two shots half a second apart that are the same: no transition runs."""
-        previous = h.screenshot()
+        previous = screenshots.screenshot()
 
         def settled():
             nonlocal previous
             time.sleep(0.5)
-            shot = h.screenshot()
+            shot = screenshots.screenshot()
             same = shot.difference(previous, step=8) < 0.002
             previous = shot
             return shot if same else None
-        return h.wait_until(settled, timeout, interval=0, what=what)
+        return wine_session.wait_until(settled, timeout, interval=0, what=what)
 
     def watch_change(self, from_frame, timeout):
         """Screenshots from the first one that differs from `from_frame` until the picture is still again:
         unchanged over a whole second, so that a loaded machine's pause within the transition does not
         count as its end (a transition moves on every frame)."""
-        first = h.wait_until(lambda: (lambda s: s if s.difference(from_frame, step=8) > 0.01 else None)(
-            h.screenshot()), timeout, interval=0.05, what="the picture to change")
+        first = wine_session.wait_until(lambda: (lambda s: s if s.difference(from_frame, step=8) > 0.01 else None)(
+            screenshots.screenshot()), timeout, interval=0.05, what="the picture to change")
         shots = [(time.monotonic(), first)]
         while True:
             time.sleep(0.15)
-            shots.append((time.monotonic(), h.screenshot()))
+            shots.append((time.monotonic(), screenshots.screenshot()))
             newest_time, newest = shots[-1]
             span = [shot for taken, shot in shots if newest_time - taken <= STILL_FOR]
             if newest_time - shots[0][0] > STILL_FOR and len(span) < len(shots) and all(
                     shot.difference(newest, step=8) < 0.002 for shot in span + [shots[-len(span) - 1][1]]):
                 return [shot for _, shot in shots]
             if newest_time - shots[0][0] > 30:
-                raise h.HarnessError("the picture never came to rest")
+                raise wine_session.HarnessError("the picture never came to rest")
 
     def edges(self, shots, is_new, is_old):
         """For a failure message: where the wipe stood in each shot (None: no single edge)."""
@@ -87,7 +87,7 @@ class Show(SaverTestCase):
         process, window = self.start_running_saver()
         started = time.monotonic()
 
-        start_page = h.screenshot()
+        start_page = screenshots.screenshot()
         self.assertEqual(start_page.region_stats(0, 0, *self.screen, step=8)[1], 0.0, "the start page is black")
 
         # The first photograph comes in with the start page's exit transition, from the left.
@@ -119,9 +119,9 @@ class Show(SaverTestCase):
         self.assertTrue(side_by_side, "no frame with the new photo on the left and the old one on the right")
         side_by_side[0].save("saver_show_4_second_wipe")
 
-        h.key("Escape")
+        x_input.key("Escape")
         self.assertEqual(process.wait(), 0)
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

@@ -5,8 +5,8 @@ from outside the saver's process."""
 import os
 import time
 
-import harness as h
-from saver_support import SaverTestCase
+from duskmeadow_e2e import screenshots, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e.saver import SaverTestCase
 
 # The first round shows every photograph once: what the browser keeps for reuse (its frames, the
 # decoder's memory, sized by the largest photograph so far) has then grown to its size.
@@ -22,7 +22,7 @@ class Soak(SaverTestCase):
         before = self.temp_files()
         process, window = self.start_running_saver()
         pid = window["pid"]
-        page = h.wait_until(lambda: next((p for n, p in self.new_temp_files(before).items() if n.endswith(".htm")),
+        page = wine_session.wait_until(lambda: next((p for n, p in self.new_temp_files(before).items() if n.endswith(".htm")),
                                          None), what="the page file")
 
         slides_seen = 0
@@ -42,9 +42,9 @@ class Soak(SaverTestCase):
             if slides_seen >= WARM_UP_SLIDES:
                 # Measured at rest: the transition (3 s) is over and the next slide is at least 2.5 s away.
                 time.sleep(3.6)
-                samples.append(h.process_info(pid))
+                samples.append(wine_windows.process_info(pid))
 
-        h.screenshot().save("saver_soak_last_slide")
+        screenshots.screenshot().save("saver_soak_last_slide")
         print("\n".join(f"{s}" for s in samples))
         first, last = samples[0], samples[-1]
         report = "\n".join(f"slide {WARM_UP_SLIDES + i}: gdi {s['gdiObjects']} handles {s['handles']} "
@@ -54,9 +54,9 @@ class Soak(SaverTestCase):
         self.assertLessEqual(last["handles"], first["handles"] + ALLOWED_HANDLE_GROWTH, "handles grew\n" + report)
         self.assertLess(last["privateBytes"] - first["privateBytes"], ALLOWED_MEMORY_GROWTH, "memory grew\n" + report)
 
-        h.key("Escape")
+        x_input.key("Escape")
         self.assert_run_ended_cleanly(process, before)
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

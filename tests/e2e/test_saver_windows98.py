@@ -5,8 +5,8 @@ keeps the show running with the watch back, an acceptance ends the run."""
 import os
 import shutil
 
-import harness as h
-from saver_support import SaverTestCase, DESKTOP_KEY, USE_PASSWORD_VALUE
+from duskmeadow_e2e import prefix_files, registry, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e.saver import SaverTestCase, DESKTOP_KEY, USE_PASSWORD_VALUE
 
 SAVER_NAME = "duskmeadow_e2e_win98.scr"
 APP_DEFAULTS_KEY = r"Software\Wine\AppDefaults" + "\\" + SAVER_NAME
@@ -17,13 +17,13 @@ class Windows98Saver(SaverTestCase):
 
     def setUp(self):
         super().setUp()
-        scratch = self._restore.enter_context(h.scratch_dir())
+        scratch = self._restore.enter_context(prefix_files.scratch_dir())
         self.scr98 = os.path.join(scratch, SAVER_NAME)
         shutil.copyfile(self.env.scr, self.scr98)
-        self._restore.enter_context(h.registry_restored((APP_DEFAULTS_KEY, "Version"),
+        self._restore.enter_context(registry.registry_restored((APP_DEFAULTS_KEY, "Version"),
                                                         (DESKTOP_KEY, USE_PASSWORD_VALUE)))
-        h.reg_set(APP_DEFAULTS_KEY, "Version", h.RegValue.string("win98"))
-        self._restore.enter_context(h.file_installed(self.env.program("password_cpl_double.dll"),
+        registry.reg_set(APP_DEFAULTS_KEY, "Version", registry.RegValue.string("win98"))
+        self._restore.enter_context(prefix_files.file_installed(self.env.program("password_cpl_double.dll"),
                                                      os.path.join(self.env.system_dir(), "PASSWORD.CPL")))
         self.log = os.path.join(scratch, "calls.log")
         self.answer = os.path.join(scratch, "answer.txt")
@@ -44,67 +44,67 @@ class Windows98Saver(SaverTestCase):
             return log.read().splitlines()
 
     def wait_for_calls(self, count):
-        return h.wait_until(lambda: (lambda c: c if len(c) >= count else None)(self.calls()),
+        return wine_session.wait_until(lambda: (lambda c: c if len(c) >= count else None)(self.calls()),
                             what=f"{count} password check(s)")
 
     def wait_for_watch(self, window):
-        h.wait_until(lambda: h.window(window["hwnd"])["thread"]["capture"] == window["hwnd"], timeout=5,
+        wine_session.wait_until(lambda: wine_windows.window(window["hwnd"])["thread"]["capture"] == window["hwnd"], timeout=5,
                      what="the mouse captured again")
 
     def test_a_refused_password_keeps_the_show_and_an_accepted_one_ends_it(self):
-        h.reg_set(DESKTOP_KEY, USE_PASSWORD_VALUE, h.RegValue.dword(1))
+        registry.reg_set(DESKTOP_KEY, USE_PASSWORD_VALUE, registry.RegValue.dword(1))
         self.answer_with("0x100")  # a refusal: only the low byte is the answer
         before = self.temp_files()
         process, window = self.start_running_saver(scr=self.scr98, env=self.double_env)
 
         # The key's press and its release each count as input (the double answers before the release).
-        h.key("a")
+        x_input.key("a")
         first = self.wait_for_calls(1)
         self.assertEqual(first[0], f"VerifyScreenSavePwd owner={window['hwnd']} showcount=0 showing=1",
                          "asked with the saver in front and the cursor shown")
         self.wait_for_watch(window)
         self.assertTrue(self.still_running(process, window), "a refused password ended the saver")
-        self.assertFalse(h.cursor()["showing"], "the cursor is hidden again")
+        self.assertFalse(wine_windows.cursor()["showing"], "the cursor is hidden again")
         asked = len(self.calls())
 
         # Travel is measured from where the cursor was when the dialog closed, far from the start.
-        self.assertEqual(h.mouse_position(), WHERE_THE_HAND_MOVED)
-        h.mouse_move_relative(5, -5)
+        self.assertEqual(x_input.mouse_position(), WHERE_THE_HAND_MOVED)
+        x_input.mouse_move_relative(5, -5)
         self.assertTrue(self.still_running(process, window))
         self.assertEqual(len(self.calls()), asked, "jitter after the dialog asked again")
 
-        h.click(1)
+        x_input.click(1)
         self.wait_for_calls(asked + 1)
         self.wait_for_watch(window)
         self.assertTrue(self.still_running(process, window), "the watch is back after a refusal")
         asked = len(self.calls())
 
         self.answer_with("1")
-        h.click(3)
+        x_input.click(3)
         self.wait_for_calls(asked + 1)
         self.assert_run_ended_cleanly(process, before)
 
     def test_the_password_switch_decides_whether_input_asks(self):
         cases = [
             ("absent", None, False),
-            ("off", h.RegValue.dword(0), False),
+            ("off", registry.RegValue.dword(0), False),
             # A damaged switch counts as set: it never lets the saver end unasked.
-            ("text", h.RegValue.string("0"), True),
+            ("text", registry.RegValue.string("0"), True),
         ]
         for name, value, asks in cases:
             with self.subTest(name):
                 if value is None:
-                    h.reg_delete(DESKTOP_KEY, USE_PASSWORD_VALUE)
+                    registry.reg_delete(DESKTOP_KEY, USE_PASSWORD_VALUE)
                 else:
-                    h.reg_set(DESKTOP_KEY, USE_PASSWORD_VALUE, value)
+                    registry.reg_set(DESKTOP_KEY, USE_PASSWORD_VALUE, value)
                 if os.path.exists(self.log):
                     os.remove(self.log)
                 self.answer_with("1")
                 before = self.temp_files()
                 process, window = self.start_running_saver(scr=self.scr98, env=self.double_env)
-                h.key("a")
+                x_input.key("a")
                 self.assert_run_ended_cleanly(process, before)
                 self.assertEqual(len(self.calls()), 1 if asks else 0)
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "slideshow/win/web_browser_factory.h"
+#include "slideshow/show/win/web_browser_factory.h"
 
 namespace faulty {
 namespace {

@@ -18,4 +18,4 @@ set(page_engine_test_sources
   ${page_engine_test_dir}/transitions/compositor_changes_test.cpp
   ${page_engine_test_dir}/transitions/compositor_test.cpp)
 # What they test, and the slideshow's page builder that writes their pages as the show does.
-set(page_engine_test_libs dusk_page_engine dusk_slideshow dusk_test_support stb_headers)
+set(page_engine_test_libs dusk_page_engine dusk_show dusk_test_support stb_headers)

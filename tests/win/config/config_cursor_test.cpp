@@ -2,7 +2,7 @@
 // containers to the dialog, as it does when the mouse moves over them.
 #include <gtest/gtest.h>
 
-#include "config_test_support.h"
+#include "support/config/config_test_support.h"
 
 namespace {
 

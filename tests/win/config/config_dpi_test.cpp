@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "config_test_support.h"
+#include "support/config/config_test_support.h"
 
 namespace {
 

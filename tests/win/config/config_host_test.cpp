@@ -3,7 +3,7 @@
 
 #include <objbase.h>
 
-#include "config_test_support.h"
+#include "support/config/config_test_support.h"
 #include "ui/application.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/config_controls.h"
-#include "config_test_support.h"
+#include "support/config/config_test_support.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "slideshow/fit_test.h"
-#include "slideshow/page_text.h"
-#include "slideshow/transition_meta.h"
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/photo_fit.h"
+#include "slideshow/show/transition_meta.h"
 
 namespace page_engine_test {
 

@@ -10,7 +10,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "e2e"))
-import harness as h  # noqa: E402
+from duskmeadow_e2e import screenshots, wine_processes, wine_session  # noqa: E402
 
 SHOW = os.environ["DUSK_PAGE_SHOW"]
 
@@ -29,7 +29,7 @@ def read_layout(path):
 
 def capture(name):
     """The screen now, saved into the screens folder; returns pixel(x, y) as 0xRRGGBB and the file."""
-    shot = h.screenshot()
+    shot = screenshots.screenshot()
     png = Path(shot.save(f"page_engine_{name}"))
 
     def pixel(x, y):
@@ -41,10 +41,10 @@ def capture(name):
 
 def shown(mode, transition, name, check):
     """Runs the show program in `mode`, captures the screen once it is ready, checks it."""
-    env = h.environment()
+    env = wine_session.environment()
     with tempfile.TemporaryDirectory(prefix="dusk-page-show-") as folder:
         folder = Path(folder)
-        process = h.WineProcess(SHOW, [mode, env.windows_path(folder), transition])
+        process = wine_processes.WineProcess(SHOW, [mode, env.windows_path(folder), transition])
         try:
             ready = folder / "ready.txt"
 
@@ -52,7 +52,7 @@ def shown(mode, transition, name, check):
                 if not process.running():
                     raise AssertionError(f"{name}: the show program ended early: {process.output_tail()}")
                 return ready.exists()
-            h.wait_until(is_ready, timeout=60, what=f"{name}: the show program to be ready")
+            wine_session.wait_until(is_ready, timeout=60, what=f"{name}: the show program to be ready")
             layout = read_layout(ready)
             pixel, png = capture(name)
             failures = check(pixel, layout)
@@ -198,7 +198,7 @@ def main():
         failures += shown("mid", number, "mid_" + name, check)
     for f in failures:
         print("FAIL", f)
-    print(f"screenshots in {h.environment().screens_dir}")
+    print(f"screenshots in {wine_session.environment().screens_dir}")
     return 1 if failures else 0
 
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "jpeg_probe.h"
-#include "resource_bytes.h"
 #include "resource_ids.h"
+#include "support/resources/jpeg_probe.h"
+#include "support/resources/resource_bytes.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "jpeg_probe.h"
-#include "resource_bytes.h"
 #include "resource_ids.h"
+#include "support/resources/jpeg_probe.h"
+#include "support/resources/resource_bytes.h"
 
 namespace {
 

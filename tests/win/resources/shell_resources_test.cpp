@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "resource_bytes.h"
 #include "resource_ids.h"
+#include "support/resources/resource_bytes.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/photo_fit.h"
+#include "slideshow/show/transition_meta.h"
 #include "support/page_test_support.h"
-#include "slideshow/fit_test.h"
-#include "slideshow/page_text.h"
-#include "slideshow/transition_meta.h"
 
 namespace page_engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "page_engine/page/page_image_source.h"
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/transition_meta.h"
 #include "support/page_test_support.h"
-#include "slideshow/page_text.h"
-#include "slideshow/transition_meta.h"
 
 namespace page_engine {
 namespace {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "page_engine/page/page_file.h"
+#include "page_engine/render/page_ahead.h"
 #include "page_engine/render/page_loader.h"
 #include "page_engine/render/prepared_page.h"
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/photo_fit.h"
+#include "slideshow/show/transition_meta.h"
 #include "support/page_test_support.h"
-#include "slideshow/fit_test.h"
-#include "slideshow/page_text.h"
-#include "slideshow/transition_meta.h"
 #include "support/temp_folder.h"
 
 namespace page_engine {

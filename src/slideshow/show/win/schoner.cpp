@@ -1,0 +1,242 @@
+#include "slideshow/show/win/schoner.h"
+
+#include <exception>
+
+#include "resource_ids.h"
+#include "saver_host/run_values.h"
+#include "saver_host/win/host_services.h"
+#include "saver_host/win/host_window.h"
+#include "settings/win/settings_store.h"
+#include "slideshow/run_guard/win/environment_guard.h"
+#include "slideshow/run_guard/win/temp_file_name.h"
+#include "ui/application.h"
+#include "ui/resource_stream.h"
+
+namespace slideshow {
+namespace {
+
+using saver_host::RunMode;
+
+// A step whose failure must not stop the ones after it: the error is reported, the caller goes on.
+template <typename Step>
+void RunReported(Step step) {
+  try {
+    step();
+  } catch (...) {
+    ui::Application::Instance().HandleCurrentException();
+  }
+}
+
+}  // namespace
+
+TSchoner::TSchoner(BrowserFactory makeBrowser)
+    : makeBrowser_(std::move(makeBrowser)), Timer1(kTimerInterval, [this] { Timer1Timer(); }) {
+  colour_ = RGB(0, 0, 0);
+  keyPreview_ = true;
+  Timer1.SetEnabled(true);
+}
+
+TSchoner::~TSchoner() {
+  Timer1.SetEnabled(false);
+  // Nothing that happens while the window is taken down is input to the run.
+  SetWindowProc(StandardWindowProc());
+  wall_.reset();
+  recodingAhead_.reset();
+  // The browser's window is a child of ours: let it go while its parent still exists.
+  cycle_.reset();
+  WebBrowser1.reset();
+}
+
+void TSchoner::CreateParams(ui::CreateParams& params) {
+  ui::Form::CreateParams(params);
+  if (saver_host::HostWindow != 0) {
+    params.parent = saver_host::HostWindowHandle();
+    params.style = WS_CHILD | WS_VISIBLE;
+  } else {
+    params.exStyle |= WS_EX_TOPMOST;  // stays on top of everything while the saver runs
+  }
+}
+
+void TSchoner::FormCreate() {
+  // Written down before anything changes, so that the next start can undo a run that gets killed.
+  RunRecord ahead;
+  ahead.soundMuted = ReadNavigationSound().has_value();
+  ahead.transitionsWereOff = PageTransitionsAreOff();
+  KeepRunRecord(ahead);
+  RunReported(MuteNavigationSound);
+  RunReported(EnablePageTransitions);
+  // Another run may have switched transitions on in between: the record says what this run will undo.
+  if (TransitionsWereOff != ahead.transitionsWereOff) {
+    RunRecord made = ahead;
+    made.transitionsWereOff = TransitionsWereOff;
+    KeepRunRecord(made);
+  }
+
+  FOldWndProc = StandardWindowProc();
+  if (RunMode == saver_host::rmPreview) {
+    RECT host{};
+    GetWindowRect(saver_host::HostWindowHandle(), &host);
+    SetBounds(0, 0, host.right - host.left, host.bottom - host.top);
+  } else {
+    SetWindowState(ui::WindowState::Maximized);  // no border: covers the screen once shown
+  }
+
+  // No task-bar button for the program while the saver runs.
+  HWND application = ui::Application::Instance().Handle();
+  SetWindowLongPtrA(application, GWL_EXSTYLE, GetWindowLongPtrA(application, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+
+  WebBrowser1 = makeBrowser_(Handle());
+  // Out of sight at the right edge until the show starts and places it.
+  WebBrowser1->SetBounds(Width(), 0, WebBrowser1->Width(), WebBrowser1->Height());
+  cycle_.emplace(*this, *WebBrowser1);
+  cycle_->FTicksLeft = SlideCycle::kTicksBeforeFirstSlide;
+  LoadSettings();
+  if (RunMode == saver_host::rmSaver) {
+    // Two seconds before the first slide: time enough for every progressive photograph to be
+    // recoded, so that the first slide decodes as fast as the ones announced ahead.
+    std::vector<std::span<const uint8_t>> photos;
+    for (int photo = 0; photo < kPhotoCount; ++photo) {
+      try {
+        photos.push_back(ui::ResourceBytes(PhotoResourceBase + photo));
+      } catch (const std::exception&) {
+        // Missing: the slide that needs it reports that; nothing to recode here.
+      }
+    }
+    recodingAhead_.emplace(std::move(photos));
+  }
+}
+
+void TSchoner::LoadSettings() { cycle_->FEffect = settings::ReadEffect(); }
+
+void TSchoner::KeepRunRecord(const RunRecord& record) {
+  if (runRecordFailed_) return;
+  try {
+    runRecord_.Write(record);
+  } catch (...) {
+    runRecordFailed_ = true;
+    ui::Application::Instance().HandleCurrentException();
+  }
+}
+
+std::string TSchoner::MakeTempFileName(const std::string& extension) {
+  std::string path = PlatformSlideHost::MakeTempFileName(extension);
+  RunRecord record = runRecord_.Record();
+  (extension == "htm" ? record.htmlFile : record.jpgFile) = path;
+  KeepRunRecord(record);
+  return path;
+}
+
+void TSchoner::FormActivate() {
+  // Mouse travel counts from here even when there is no show to start (no page view): otherwise
+  // the first mouse message would measure from 0,0 and end the run at once.
+  saver_host::MouseOrigin = CursorPosition();
+  std::exception_ptr showFailed;
+  try {
+    if (cycle_) cycle_->StartShow();
+  } catch (...) {
+    showFailed = std::current_exception();
+  }
+  // Whatever happened to the show, the user must still be able to end the saver.
+  PlaceBrowser();
+  CoverFurtherMonitors();
+  InstallInputWatch();
+  if (showFailed) std::rethrow_exception(showFailed);
+}
+
+void TSchoner::CoverFurtherMonitors() {
+  if (RunMode != saver_host::rmSaver || wall_ || stopped_) return;
+  RunReported([this] {
+    monitors_ = SystemMonitors();
+    wall_ = std::make_unique<MonitorWall>(Handle(), monitors_);
+    // The first slide's photograph is drawn only when it comes; theirs can be drawn now.
+    wall_->PrepareNext(std::nullopt);
+  });
+}
+
+void TSchoner::SlideShown(int photo) {
+  if (!wall_ || stopped_ || !WebBrowser1) return;
+  // A further monitor that cannot show its photograph must not cost the primary its slide.
+  RunReported([&] { wall_->ChangeTogether(photo, WebBrowser1->LastTransition()); });
+}
+
+void TSchoner::SlideAhead(std::optional<int> photo) {
+  if (!wall_ || stopped_) return;
+  RunReported([&] { wall_->PrepareNext(photo); });
+}
+
+void TSchoner::PlaceBrowser() {
+  if (!WebBrowser1) return;
+  // Border and scroll bars of the browser lie outside the window.
+  const int height = Height() + GetSystemMetrics(SM_CYVSCROLL) + 4;
+  const int width = Width() + GetSystemMetrics(SM_CXHSCROLL) + 4;
+  WebBrowser1->SetBounds(-2, -2, width, height);
+  if (WebBrowser1->ClientWidth() < kMinimumBrowserWidth) WebBrowser1->SetClientWidth(kMinimumBrowserWidth);
+}
+
+void TSchoner::FollowMonitorLayout() {
+  if (!wall_ || stopped_) return;
+  RunReported([this] {
+    std::vector<MonitorArea> monitors = SystemMonitors();
+    if (monitors == monitors_) return;
+    monitors_ = std::move(monitors);
+    wall_->FollowLayout(monitors_);
+  });
+}
+
+void TSchoner::Timer1Timer() {
+  // Not every system announces a new monitor layout with WM_DISPLAYCHANGE (Wine on X does not):
+  // the slide timer looks as well.
+  FollowMonitorLayout();
+  // Ticks before the show has started (an error box during creation pumps them) count nothing.
+  if (!cycle_ || cycle_->FHtmlFile.empty()) return;
+  cycle_->Timer1Timer();
+}
+
+void TSchoner::FormKeyDown(WORD) { Close(); }
+
+void TSchoner::FormClose() { StopSaver(); }
+
+// The system may end the process as soon as this returns: everything is given back now.
+void TSchoner::FormEndSession() { StopSaver(); }
+
+bool TSchoner::HandleMessage(ui::Message& message) {
+  switch (message.msg) {
+    case WM_SYSCOMMAND:
+      if ((message.wParam & 0xFFF0) == SC_MINIMIZE) {
+        Hide();  // a saver is never an icon
+        message.result = 0;
+        return true;
+      }
+      return false;
+    case WM_DISPLAYCHANGE:
+      // A monitor added, removed or moved: the further monitors' windows follow at once.
+      FollowMonitorLayout();
+      return false;
+    case WM_DESTROY:
+      // The display settings destroy the preview window when they close or switch savers.
+      if (RunMode == saver_host::rmPreview) StopSaver();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TSchoner::StopSaver() {
+  if (stopped_) return;
+  stopped_ = true;
+  if (cycle_) cycle_->EndRun();
+  if (RunMode == saver_host::rmSaver) saver_host::SetSaverRunning(false);
+  Timer1.SetEnabled(false);
+  if (wall_) wall_->Hide();  // not destroyed here: this may run inside one of their handlers
+  RunReported(RestoreNavigationSound);
+  if (TransitionsWereOff) RunReported(DisablePageTransitions);
+  if (cycle_) {
+    DeleteTemporaryFile(cycle_->FHtmlFile);
+    DeleteTemporaryFile(cycle_->FJpgFile);
+  }
+  // Nothing is left to undo: no later start may touch the user's settings for this run.
+  RunReported([this] { runRecord_.Remove(); });
+  PostQuitMessage(0);
+}
+
+}  // namespace slideshow

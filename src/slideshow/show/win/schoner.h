@@ -1,0 +1,96 @@
+#pragma once
+// The slideshow window: full screen and on top in saver mode, a child of the display settings'
+// preview window in preview mode. It owns the slide cycle, its 100 ms timer and the browser that
+// shows the pages, watches the user's input in saver mode, and ends the run through StopSaver.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "page_engine/photo/jpeg_recoding.h"
+#include "page_engine/web_browser.h"
+#include "slideshow/monitors/win/monitor_wall.h"
+#include "slideshow/run_guard/win/run_record_store.h"
+#include "slideshow/show/slide_cycle.h"
+#include "slideshow/show/win/platform_slide_host.h"
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace slideshow {
+
+// Makes the browser control as a child of the slideshow window.
+using BrowserFactory = std::function<std::unique_ptr<page_engine::WebBrowser>(HWND parent)>;
+
+class TSchoner : public ui::Form, public PlatformSlideHost {
+ public:
+  static constexpr UINT kTimerInterval = 100;
+  static constexpr int kMinimumBrowserWidth = 700;
+
+  explicit TSchoner(BrowserFactory makeBrowser);
+  ~TSchoner() override;
+
+  // Ends the run: the system learns the saver stopped, the timer stops, the browser settings are put
+  // back, the temporary files go and the quit message is posted. Later calls find nothing left to do.
+  void StopSaver();
+  bool Stopped() const { return stopped_; }
+
+  // SlideHost: the window's current size.
+  int WindowWidth() const override { return Width(); }
+  int WindowHeight() const override { return Height(); }
+  // The windows of the further monitors change along with the slide.
+  void SlideShown(int photo) override;
+  // ... and draw their next pages ahead.
+  void SlideAhead(std::optional<int> photo) override;
+
+  // SlideHost: every temporary name is written into the run record before a file gets it.
+  std::string MakeTempFileName(const std::string& extension) override;
+
+  // For the tests: the pieces the window owns.
+  page_engine::WebBrowser* Browser() const { return WebBrowser1.get(); }
+  const SlideCycle* Cycle() const { return cycle_ ? &*cycle_ : nullptr; }
+  const ui::Timer& SlideTimer() const { return Timer1; }
+  const RunRecordKeeper& RunRecordOfThisRun() const { return runRecord_; }
+  const MonitorWall* Wall() const { return wall_.get(); }
+
+ protected:
+  void CreateParams(ui::CreateParams& params) override;
+  void FormCreate() override;
+  void FormActivate() override;
+  void FormClose() override;
+  void FormEndSession() override;
+  void FormKeyDown(WORD key) override;
+  bool HandleMessage(ui::Message& message) override;
+
+ private:
+  // The input watch (schoner_input_watch.cpp): acts in saver mode only.
+  void SaverWndProc(ui::Message& message);
+  void TryToClose();
+  void InstallInputWatch();
+  // Whether activation moving to `window` stays within the saver's own windows.
+  bool IsOwnWindow(HWND window) const;
+  // In saver mode every further monitor gets a window of its own.
+  void CoverFurtherMonitors();
+  void FollowMonitorLayout();
+
+  void Timer1Timer();
+  void LoadSettings();
+  void PlaceBrowser();
+  // Stores the record; a failure is reported once and the run goes on without it.
+  void KeepRunRecord(const RunRecord& record);
+
+  BrowserFactory makeBrowser_;
+  std::unique_ptr<page_engine::WebBrowser> WebBrowser1;
+  std::optional<SlideCycle> cycle_;    // made once the browser exists
+  std::unique_ptr<MonitorWall> wall_;  // saver mode: the windows of the further monitors
+  std::vector<MonitorArea> monitors_;  // the layout they were made for
+  // Saver mode: the progressive photographs recoded while the black start page shows.
+  std::optional<page_engine::PhotoRecodingAhead> recodingAhead_;
+  ui::Timer Timer1;
+  ui::WindowProcedure FOldWndProc;
+  RunRecordKeeper runRecord_;
+  bool runRecordFailed_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace slideshow

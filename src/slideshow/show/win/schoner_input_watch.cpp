@@ -1,0 +1,81 @@
+// The input watch of the running saver: a replacement window procedure that ends the run on the
+// first key, mouse button, deactivation or mouse travel beyond the threshold, after the password
+// check where one is set.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "saver_host/run_values.h"
+#include "saver_host/win/host_services.h"
+#include "slideshow/monitors/win/user_input.h"
+#include "slideshow/show/win/schoner.h"
+
+namespace slideshow {
+namespace {
+
+bool TravelledTooFar() {
+  POINT now{};
+  if (!GetCursorPos(&now)) return false;
+  const saver_host::ScreenPoint origin = saver_host::MouseOrigin;
+  return std::abs(now.x - origin.x) > saver_host::MouseThreshold ||
+         std::abs(now.y - origin.y) > saver_host::MouseThreshold;
+}
+
+}  // namespace
+
+bool TSchoner::IsOwnWindow(HWND window) const {
+  return window && (window == Handle() || (wall_ && wall_->Owns(window)));
+}
+
+void TSchoner::InstallInputWatch() {
+  SetWindowProc([this](ui::Message& message) { SaverWndProc(message); });
+  if (saver_host::RunMode == saver_host::rmSaver) SetCapture(Handle());
+}
+
+void TSchoner::SaverWndProc(ui::Message& message) {
+  if (saver_host::RunMode != saver_host::rmSaver) {
+    FOldWndProc(message);
+    return;
+  }
+  switch (message.msg) {
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+      // Another window became active; one of the saver's own (on another monitor) is no reason to end.
+      if (LOWORD(message.wParam) == 0 && !IsOwnWindow(reinterpret_cast<HWND>(message.lParam))) TryToClose();
+      break;
+    case WM_ACTIVATEAPP:
+      if (LOWORD(message.wParam) == 0) TryToClose();  // another program became active
+      break;
+    default:
+      if (!IsUserInput(message.msg)) {
+        FOldWndProc(message);
+        return;
+      }
+      // A mouse move's own coordinates are client-relative and may be stale; the cursor is the truth.
+      if (message.msg != WM_MOUSEMOVE || TravelledTooFar()) TryToClose();
+      break;
+  }
+  message.result = 0;
+}
+
+void TSchoner::TryToClose() {
+  ReleaseCapture();
+  // While the password dialog is up, our window gets the standard handling.
+  SetWindowProc(FOldWndProc);
+  bool mayEnd;
+  try {
+    mayEnd = saver_host::VerifySaverPassword();
+  } catch (...) {
+    // A check that could not be made is no permission to end: the watch goes on, the error is reported.
+    InstallInputWatch();
+    throw;
+  }
+  if (mayEnd) {
+    StopSaver();
+  } else {
+    SetWindowProc([this](ui::Message& message) { SaverWndProc(message); });
+  }
+  SetCapture(Handle());
+}
+
+}  // namespace slideshow

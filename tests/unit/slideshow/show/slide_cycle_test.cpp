@@ -1,0 +1,289 @@
+// The slide cycle ticked against recording holders: when slides come, what they write and hand
+// to the browser, and how failures and nested ticks are handled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "page_engine/frame.h"
+#include "resource_ids.h"
+#include "slideshow/show/page_text.h"
+#include "slideshow/show/pseudo_random.h"
+#include "slideshow/show/slide_cycle.h"
+#include "slideshow/show/transition_meta.h"
+#include "support/fake_browser.h"
+#include "support/jpeg_encoder.h"
+
+using namespace slideshow;
+
+namespace {
+
+class FakeHost : public SlideHost {
+ public:
+  FakeHost() {
+    for (int i = 0; i < kPhotoCount; ++i)
+      photos[PhotoResourceBase + i] = test_support::EncodeJpeg(
+          40 + i, 30, [](int x, int y) { return page_engine::Rgb(uint8_t(x * 6), uint8_t(y * 8), 96); });
+  }
+  void ProcessMessages() override {
+    ++pumps;
+    if (onPump) onPump();
+  }
+  int WindowWidth() const override { return 1280; }
+  int WindowHeight() const override { return 1024; }
+  saver_host::ScreenPoint CursorPosition() const override { return cursor; }
+  std::string MakeTempFileName(const std::string& extension) override {
+    return "C:\\temp\\ins" + std::to_string(++tempNames) + "." + extension;
+  }
+  std::span<const uint8_t> PhotoResource(int number) override {
+    resourcesAsked.push_back(number);
+    auto found = photos.find(number);
+    if (found == photos.end()) throw std::runtime_error("Resource " + std::to_string(number) + " not found");
+    return found->second;
+  }
+  void SlideAhead(std::optional<int> photo) override { ahead.push_back(photo); }
+  void SaveFile(const std::string& path, std::span<const uint8_t> bytes) override {
+    if (failWritesTo == path) throw std::runtime_error("Cannot create file");
+    files[path].assign(bytes.begin(), bytes.end());
+    ++writes;
+  }
+  std::string FileText(const std::string& path) const {
+    const auto& bytes = files.at(path);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  std::map<int, std::vector<uint8_t>> photos;
+  std::map<std::string, std::vector<uint8_t>> files;
+  std::vector<int> resourcesAsked;
+  std::vector<std::optional<int>> ahead;  // what SlideAhead was told
+  std::function<void()> onPump;
+  std::string failWritesTo;
+  saver_host::ScreenPoint cursor{321, 654};
+  int pumps = 0, tempNames = 0, writes = 0;
+};
+
+int clockReads = 0;
+uint32_t CountingClock() { return 0xC0FFEEu + uint32_t(++clockReads); }
+
+class SlideCycleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    clockReads = 0;
+    SetClockSeedSource(CountingClock);
+    cycle.FTicksLeft = SlideCycle::kTicksBeforeFirstSlide;
+  }
+  void TearDown() override { SetClockSeedSource(nullptr); }
+
+  // Ticks until the browser has been told one more navigation; returns the ticks it took.
+  int TicksToNextSlide(int limit = 200) {
+    const size_t before = browser.navigations.size();
+    for (int ticks = 1; ticks <= limit; ++ticks) {
+      const int pumpsBefore = host.pumps;
+      cycle.Timer1Timer();
+      pumpsPerTick.insert(host.pumps - pumpsBefore);
+      if (browser.navigations.size() > before) return ticks;
+    }
+    return -1;
+  }
+
+  FakeHost host;
+  test_support::FakeBrowser browser;
+  SlideCycle cycle{host, browser};
+  std::set<int> pumpsPerTick;  // what each tick of TicksToNextSlide pumped
+};
+
+}  // namespace
+
+TEST_F(SlideCycleTest, StartShowWritesTheBlackPageAndNavigatesToIt) {
+  cycle.FEffect = 7;
+  cycle.StartShow();
+  EXPECT_EQ(cycle.FSlideIndex, 9);
+  EXPECT_EQ(cycle.ListBox1, FreshPlaylist(9));
+  EXPECT_EQ(saver_host::MouseOrigin.x, 321);
+  EXPECT_EQ(saver_host::MouseOrigin.y, 654);
+  EXPECT_EQ(cycle.FJpgFile, "C:\\temp\\ins1.jpg");
+  EXPECT_EQ(cycle.FHtmlFile, "C:\\temp\\ins2.htm");
+  ASSERT_EQ(browser.navigations, std::vector<std::string>{cycle.FHtmlFile});
+  EXPECT_EQ(host.FileText(cycle.FHtmlFile), BuildBlankPage(ChooseTransitionMeta(7)));
+  EXPECT_FALSE(browser.visible) << "the start page does not make the browser visible";
+}
+
+TEST_F(SlideCycleTest, FirstSlideComesOnTheTwentyFirstTickThenEvery61To90) {
+  cycle.StartShow();
+  EXPECT_EQ(TicksToNextSlide(), 21);
+  EXPECT_TRUE(browser.visible);
+  for (int slide = 0; slide < 30; ++slide) {
+    const int ticks = TicksToNextSlide();
+    EXPECT_GE(ticks, 61);
+    EXPECT_LE(ticks, 90);
+  }
+  EXPECT_EQ(pumpsPerTick, std::set<int>{2}) << "every tick pumps twice, the counting ones and the slide's alike";
+}
+
+TEST_F(SlideCycleTest, ReshufflesJustBeforeTheFirstTenthAndNineteenthPhoto) {
+  cycle.StartShow();
+  const int readsAfterStart = clockReads;
+  std::vector<int> shufflesBeforeSlide;
+  for (int slide = 1; slide <= 20; ++slide) {
+    const int before = clockReads;
+    ASSERT_GT(TicksToNextSlide(), 0);
+    if (clockReads > before) shufflesBeforeSlide.push_back(slide);
+  }
+  EXPECT_EQ(readsAfterStart, 1);
+  EXPECT_EQ(shufflesBeforeSlide, (std::vector<int>{1, 10, 19}));
+}
+
+TEST_F(SlideCycleTest, SlideFilesHoldTheResourceBytesAndTheConcatenatedPage) {
+  cycle.FEffect = 30;
+  cycle.StartShow();
+  ASSERT_GT(TicksToNextSlide(), 0);
+  const int resource = PhotoResourceBase + std::stoi(cycle.ListBox1[cycle.FSlideIndex]);
+  EXPECT_NE(std::find(host.resourcesAsked.begin(), host.resourcesAsked.end(), resource), host.resourcesAsked.end());
+  EXPECT_EQ(host.files.at(cycle.FJpgFile), host.photos.at(resource));
+  // The fixtures are about 40 x 30: scaled to 1024 high they are wider than 1280, so width.
+  EXPECT_EQ(host.FileText(cycle.FHtmlFile),
+            BuildSlidePage(ChooseTransitionMeta(30), 1280, 1024, cycle.FJpgFile, SizeAttribute::Width));
+  EXPECT_EQ(cycle.Image1.Width(), 40 + resource - PhotoResourceBase);
+  EXPECT_EQ(cycle.Image1.Height(), 30);
+}
+
+// Within a round the next photograph is known a slide ahead: the browser is told the page and
+// photo the next slide writes (with a fixed transition, byte for byte), the host the photograph.
+// A round's order is drawn as it begins, so its first slide is never announced.
+TEST_F(SlideCycleTest, EachSlideOfARoundButTheFirstIsAnnouncedASlideAhead) {
+  cycle.FEffect = 7;
+  cycle.StartShow();
+  EXPECT_TRUE(browser.announcements.empty());
+  EXPECT_EQ(host.ahead, (std::vector<std::optional<int>>{std::nullopt}));
+  for (int slide = 1; slide <= 20; ++slide) {
+    SCOPED_TRACE("slide " + std::to_string(slide));
+    const size_t announcedBefore = browser.announcements.size();
+    const std::optional<int> aheadBefore = host.ahead.back();
+    ASSERT_GT(TicksToNextSlide(), 0);
+    const int photo = std::stoi(cycle.ListBox1[cycle.FSlideIndex]);
+    if (cycle.FSlideIndex > 0) {
+      ASSERT_EQ(aheadBefore, photo);
+      const auto& announced = browser.announcements.at(announcedBefore - 1);
+      EXPECT_EQ(announced.pageText, host.FileText(cycle.FHtmlFile));
+      EXPECT_EQ(announced.photo, host.files.at(cycle.FJpgFile));
+    } else {
+      EXPECT_EQ(aheadBefore, std::nullopt);
+    }
+    const bool roundEnds = cycle.FSlideIndex + 1 == int(cycle.ListBox1.size());
+    EXPECT_EQ(browser.announcements.size(), announcedBefore + (roundEnds ? 0 : 1));
+    EXPECT_EQ(host.ahead.back().has_value(), !roundEnds);
+  }
+}
+
+TEST_F(SlideCycleTest, RandomEffectDrawsEachSlidesTransitionAfresh) {
+  cycle.FEffect = 24;
+  cycle.StartShow();
+  const std::string reveal = "<meta http-equiv=Page-Exit content=revealTrans(Duration=3,transition=23)>";
+  const std::string fade = "<meta http-equiv=Page-Exit content=blendTrans(Duration=3)>";
+  int reveals = 0, fades = 0;
+  constexpr int kSlides = 230;  // ten fades expected
+  for (int slide = 0; slide < kSlides; ++slide) {
+    cycle.FTicksLeft = 0;
+    cycle.Timer1Timer();
+    const std::string page = host.FileText(cycle.FHtmlFile);
+    const bool isReveal = page.find(reveal) != std::string::npos, isFade = page.find(fade) != std::string::npos;
+    ASSERT_NE(isReveal, isFade) << "slide " << slide << " names exactly one exit transition: " << page;
+    (isReveal ? reveals : fades)++;
+  }
+  ASSERT_EQ(browser.navigations.size(), size_t(kSlides + 1));
+  // One draw for the whole run would give only one kind; a fair coin would give about 115 fades.
+  EXPECT_GE(fades, 2);
+  EXPECT_LE(fades, 30);
+  EXPECT_EQ(reveals + fades, kSlides);
+}
+
+TEST_F(SlideCycleTest, ANestedTickNeverPreparesASecondSlideForOneTurn) {
+  cycle.StartShow();
+  cycle.FTicksLeft = 0;
+  // A timer message waiting in the queue: the first pump of the tick runs a nested tick.
+  bool nested = false;
+  host.onPump = [&] {
+    if (!nested) {
+      nested = true;
+      cycle.Timer1Timer();
+    }
+  };
+  cycle.Timer1Timer();
+  EXPECT_EQ(browser.navigations.size(), 2u) << "start page and exactly one slide";
+  EXPECT_GE(cycle.FTicksLeft, 59);
+
+  // The same with the nested tick in the second pump: it only counts down.
+  nested = false;
+  cycle.FTicksLeft = 0;
+  int pumpsSeen = 0;
+  host.onPump = [&] {
+    if (++pumpsSeen == 2 && !nested) {
+      nested = true;
+      cycle.Timer1Timer();
+    }
+  };
+  cycle.Timer1Timer();
+  EXPECT_EQ(browser.navigations.size(), 3u);
+}
+
+TEST_F(SlideCycleTest, AFailingStepEndsOnlyThatTick) {
+  struct Failure {
+    const char* name;
+    std::function<void(FakeHost&, SlideCycle&)> arrange;
+  };
+  const Failure failures[] = {
+      {"missing resource", [](FakeHost& h, SlideCycle&) { h.photos.clear(); }},
+      {"truncated photo",
+       [](FakeHost& h, SlideCycle&) {
+         for (auto& [number, bytes] : h.photos) bytes.resize(20);
+       }},
+      {"not a JPEG",
+       [](FakeHost& h, SlideCycle&) {
+         for (auto& [number, bytes] : h.photos) bytes.assign({'G', 'I', 'F', '8', '9', 'a', 0, 0});
+       }},
+      {"empty resource",
+       [](FakeHost& h, SlideCycle&) {
+         for (auto& [number, bytes] : h.photos) bytes.clear();
+       }},
+      {"unwritable photo file", [](FakeHost& h, SlideCycle& c) { h.failWritesTo = c.FJpgFile; }},
+      {"unwritable page file", [](FakeHost& h, SlideCycle& c) { h.failWritesTo = c.FHtmlFile; }},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    FakeHost failingHost;
+    test_support::FakeBrowser failingBrowser;
+    SlideCycle failingCycle(failingHost, failingBrowser);
+    failingCycle.StartShow();
+    failure.arrange(failingHost, failingCycle);
+    failingCycle.FTicksLeft = 0;
+    const int pumpsBefore = failingHost.pumps;
+    EXPECT_THROW(failingCycle.Timer1Timer(), std::runtime_error);
+    EXPECT_EQ(failingCycle.FSlideIndex, 0);
+    EXPECT_GE(failingCycle.FTicksLeft, 60);
+    EXPECT_LE(failingCycle.FTicksLeft, 89);
+    EXPECT_EQ(failingHost.pumps, pumpsBefore + 1) << "the tick ended where it failed";
+    EXPECT_EQ(failingBrowser.navigations.size(), 1u) << "no navigation for the failed slide";
+    // The next turn takes the next playlist entry.
+    failingCycle.FTicksLeft = 0;
+    EXPECT_THROW(failingCycle.Timer1Timer(), std::runtime_error);
+    EXPECT_EQ(failingCycle.FSlideIndex, 1);
+  }
+}
+
+TEST_F(SlideCycleTest, NoSlideOnceTheRunHasEnded) {
+  cycle.StartShow();
+  cycle.FTicksLeft = 0;
+  // The run ends inside the tick's first pump (input handled there).
+  host.onPump = [&] { cycle.EndRun(); };
+  const int writesBefore = host.writes;
+  cycle.Timer1Timer();
+  cycle.Timer1Timer();
+  EXPECT_EQ(host.writes, writesBefore);
+  EXPECT_EQ(browser.navigations.size(), 1u);
+}
