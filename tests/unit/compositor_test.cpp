@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "page_engine/pixel_kernels.h"
 #include "page_engine/transition_dissolve.h"
 #include "page_engine/transition_patterns.h"
+#include "page_engine/transition_shuffle.h"
 
 namespace page_engine {
 namespace {
@@ -265,6 +267,22 @@ TEST(CompositorRandom, TheSeedDecidesTheOrder) {
   }
 }
 
+// The random orders come from seeded permutations: over many seeds, every order of two and of
+// three items comes up about equally often (a shuffle stopped a step early, or one that never
+// leaves an item in place, is far off).
+TEST(CompositorRandom, SeededPermutationsAreFair) {
+  constexpr uint32_t kSeeds = 24000;
+  for (uint32_t n : {2u, 3u, 4u}) {
+    std::map<std::vector<uint32_t>, int> seen;
+    for (uint32_t seed = 0; seed < kSeeds; ++seed) ++seen[SeededPermutation(n, seed, 1)];
+    const double orders = n == 2 ? 2 : n == 3 ? 6 : 24;
+    EXPECT_EQ(seen.size(), size_t(orders)) << n << " items";
+    for (const auto& [order, count] : seen) {
+      EXPECT_NEAR(count / double(kSeeds), 1 / orders, 0.2 / orders) << n << " items";
+    }
+  }
+}
+
 TEST(CompositorRandom, DissolveRanksEveryPixelOnce) {
   for (const Size& size : {Size{64, 48}, Size{37, 23}, Size{1, 9}, Size{9, 1}}) {
     const DissolveOrder order(size.w, size.h, 99);
@@ -342,6 +360,7 @@ TEST(CompositorBlend, VectorKernelsMatchTheScalarReferenceBitForBit) {
   for (const PixelKernels* kernels : SupportedPixelKernels()) {
     for (int weight = 0; weight <= 256; ++weight) {
       ScalarPixelKernels().blend(from.data(), to.data(), reference.data(), count, weight);
+      std::fill(vector.begin(), vector.end(), 0xDEADBEEF);
       kernels->blend(from.data(), to.data(), vector.data(), count, weight);
       ASSERT_EQ(vector, reference) << kernels->name << " weight " << weight;
     }
@@ -361,6 +380,8 @@ TEST(CompositorSelect, VectorKernelsMatchTheScalarReferenceBitForBit) {
     ScalarPixelKernels().select(oldRow.data(), newRow.data(), mask.data(), reference.data(), width);
     for (size_t x = 0; x < count; ++x) ASSERT_EQ(reference[x], mask[x] ? newRow[x] : oldRow[x]) << x;
     for (const PixelKernels* kernels : SupportedPixelKernels()) {
+      // A marker, so a pixel one table leaves unwritten cannot hold another table's result.
+      std::fill(vector.begin(), vector.end(), 0xDEADBEEF);
       kernels->select(oldRow.data(), newRow.data(), mask.data(), vector.data(), width);
       ASSERT_EQ(vector, reference) << kernels->name << ", " << width << " wide";
     }
