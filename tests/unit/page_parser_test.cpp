@@ -185,6 +185,7 @@ TEST(PageParser, WhereTheMetaElementIsFoundAndWhereNot) {
        ExitKind::Reveal, 9},
       {"in a comment", "<!-- " + ChooseTransitionMeta(4) + " -->", ExitKind::None, 0},
       {"after an empty comment", "<!--> " + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
+      {"after an empty comment of three dashes", "<!---> " + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
       {"in a script", "<script>document.write('" + ChooseTransitionMeta(4) + "')</script>", ExitKind::None, 0},
       {"after a script", "<script>if (a < b) x = '</scrip'</SCRIPT >" + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
       {"in a title", "<title>" + ChooseTransitionMeta(4) + "</title>", ExitKind::None, 0},
