@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"/p x4d2", rmPreview, 1234, kOk}, Case{"/p $4d2", rmPreview, 1234, kOk},
         Case{"/p:1234 5678", rmPreview, 1234, kOk}, Case{"/p 1234 5678", rmPreview, 1234, kOk},
         Case{"/p \"\" 1234", rmPreview, 1234, kOk}, Case{"/p 12\"34\"", rmPreview, 1234, kOk},
+        // After a colon the handle is the rest of that argument, never the next one.
+        Case{"\"/p: 1234\"", rmPreview, 1234, kOk}, Case{"/p: 1234", rmNone, 0, kNoHandle},
         Case{"\"/p\" \"1234\"", rmPreview, 1234, kOk}, Case{"/p 0", rmPreview, 0, kOk},
 
         // Control characters separate arguments; byte 127 and bytes from 128 on do not.
@@ -77,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"/p --1", rmNone, 0, kNoHandle}, Case{"/p +", rmNone, 0, kNoHandle},
         Case{"/p \"- 5\"", rmNone, 0, kNoHandle}, Case{"/p \" 1234\"", rmPreview, 1234, kOk},
         Case{"/p \"1234 \"", rmNone, 0, kNoHandle}, Case{"\"/p:\t1234\"", rmNone, 0, kNoHandle},
+        Case{"/p 1909", rmPreview, 1909, kOk}, Case{"/p $9f", rmPreview, 159, kOk}, Case{"/p $AF", rmPreview, 175, kOk},
         Case{"/p 12a", rmNone, 0, kNoHandle}, Case{"/p 1e3", rmNone, 0, kNoHandle},
         Case{"/p:$FFFFFFFF", rmPreview, -1, kOk}, Case{"/p:-$FFFFFFFF", rmPreview, 1, kOk},
         Case{"/p -$4d2", rmPreview, -1234, kOk}, Case{"/p +0x10", rmPreview, 16, kOk},
@@ -98,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         // The settings dialog: owned by the window in front, by the given one, or by none.
         Case{"/c", rmConfig, kForeground, kOk}, Case{"/c:", rmConfig, kForeground, kOk},
-        Case{"/c \"\"", rmConfig, kForeground, kOk}, Case{"/c:5678", rmConfig, 5678, kOk},
+        Case{"/c \"\"", rmConfig, kForeground, kOk}, Case{"/c: 5678", rmConfig, kForeground, kOk}, Case{"/c:5678", rmConfig, 5678, kOk},
         Case{"/c 5678", rmConfig, 5678, kOk}, Case{"/c \"\" 5678", rmConfig, 5678, kOk},
         Case{"/c -5", rmConfig, -5, kOk}, Case{"/c xyz", rmConfig, 0, kOk}, Case{"/c:12 34", rmConfig, 12, kOk},
         Case{"/c 5678 ", rmConfig, 5678, kOk}, Case{"/configure", rmConfig, kForeground, kOk},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "page_engine/page/page_html_scanner.h"
 #include "page_engine/page/page_image_source.h"
 #include "slideshow/show/page_text.h"
 #include "slideshow/show/transition_meta.h"
@@ -95,6 +96,7 @@ TEST(PageParser, ExitTransitionContents) {
       {"blendTrans(Duration=3)", ExitKind::Blend, 3, 0},
       {"BlendTrans( duration = 0.25 )", ExitKind::Blend, 0.25, 0},
       {"blendTrans(Duration=3,transition=4)", ExitKind::Blend, 3, 0},
+      {"blendTrans(Duration=3,transition=x)", ExitKind::Blend, 3, 0},  // a fade has no transition to read
       // Broken: no transition at all.
       {"", ExitKind::None, 0, 0},
       {"revealTrans", ExitKind::None, 0, 0},
@@ -120,6 +122,32 @@ TEST(PageParser, ExitTransitionContents) {
     EXPECT_DOUBLE_EQ(exit.durationSeconds, c.duration) << c.content;
     EXPECT_EQ(exit.pattern, c.transition) << c.content;
   }
+}
+
+TEST(PageParser, CharacterReferences) {
+  const struct {
+    const char* raw;
+    const char* decoded;
+  } cases[] = {
+      {"a&amp;b&lt;&gt;&quot;&apos;", "a&b<>\"'"},
+      {"&#65;&#x41;&#X41;&#0065;", "AAAA"},
+      // Only references to the single bytes 1 to 255 are decoded; the others stay as they are.
+      {"&#1;", "\x01"},
+      {"&#255;&#xFF;&#xff;", "\xff\xff\xff"},
+      {"&#256;", "&#256;"},
+      {"&#x100;", "&#x100;"},
+      {"&#0;", "&#0;"},
+      {"&#x0;", "&#x0;"},
+      {"&#9999999;", "&#9999999;"},
+      {"&#;&#x;&#-1;&#1a;&#xg;", "&#;&#x;&#-1;&#1a;&#xg;"},
+      // A reference's ';' is looked for within ten characters after its '&'.
+      {"&#00000065;", "A"},
+      {"&#000000065;", "&#000000065;"},
+      {"&amp", "&amp"},
+      {"&AMP;&nbsp;", "&AMP;&nbsp;"},
+      {"&&amp;", "&&"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeCharacterReferences(c.raw), c.decoded) << c.raw;
 }
 
 TEST(PageParser, HugeDurationIsKeptAsANumber) {
@@ -157,6 +185,7 @@ TEST(PageParser, WhereTheMetaElementIsFoundAndWhereNot) {
        ExitKind::Reveal, 9},
       {"in a comment", "<!-- " + ChooseTransitionMeta(4) + " -->", ExitKind::None, 0},
       {"after an empty comment", "<!--> " + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
+      {"after an empty comment of three dashes", "<!---> " + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
       {"in a script", "<script>document.write('" + ChooseTransitionMeta(4) + "')</script>", ExitKind::None, 0},
       {"after a script", "<script>if (a < b) x = '</scrip'</SCRIPT >" + ChooseTransitionMeta(4), ExitKind::Reveal, 4},
       {"in a title", "<title>" + ChooseTransitionMeta(4) + "</title>", ExitKind::None, 0},
@@ -193,6 +222,7 @@ TEST(PageParser, BodyColours) {
       {"<body>", kDefaultPageColour},
       {"", kDefaultPageColour},
       {"<body bgcolor=\"#12345\">", kDefaultPageColour},
+      {"<body bgcolor=fa0>", kDefaultPageColour},  // three digits only after '#'
       {"<body bgcolor=\"#gg0000\">", kDefaultPageColour},
       {"<body bgcolor=\"\">", kDefaultPageColour},
       {"<body bgcolor=\"#00ff00\"><body bgcolor=\"#ff0000\">", Rgb(0, 0xFF, 0)},
@@ -283,11 +313,25 @@ TEST(PageParser, OnlyLocalImageFilesAreNamed) {
       {"file:///C:/x/a.jpg%00.txt", std::nullopt},
       {"file:///C:/x/a.jpg%20", std::nullopt},
       {"file:///C:/x/a%0A.jpg", std::nullopt},
+      {"file:///C:/x/a%1F.jpg", std::nullopt},
+      {"file:///C:/x/a%7F.jpg", "C:\\x\\a\x7f.jpg"},
       {R"(C:\x\CON)", std::nullopt},
       {R"(C:\x\nul.jpg)", std::nullopt},
       {R"(C:\x\COM1.jpg)", std::nullopt},
       {R"(C:\lpt9 \a.jpg)", std::nullopt},
       {R"(C:\x\com10.jpg)", R"(C:\x\com10.jpg)"},
+      {R"(C:\x\COM0.jpg)", R"(C:\x\COM0.jpg)"},
+      {R"(C:\x\lpt0)", R"(C:\x\lpt0)"},
+      {R"(C:\x\COM.jpg)", R"(C:\x\COM.jpg)"},
+      {R"(C:\x\LPT1x.jpg)", R"(C:\x\LPT1x.jpg)"},
+      {R"(C:\x\console.jpg)", R"(C:\x\console.jpg)"},
+      {R"(C:\x\CONIN$)", std::nullopt},
+      {R"(C:\x\conout$.jpg)", std::nullopt},
+      {R"(C:\x\Clock$.jpg)", std::nullopt},
+      {R"(C:\config$\a.jpg)", std::nullopt},
+      {R"(C:\x\PRN.jpg)", std::nullopt},
+      {R"(C:\x\aux)", std::nullopt},
+      {R"(C:\x\LPT1.jpg)", std::nullopt},
       {"a.jpg", std::nullopt},
       {R"(Temp\a.jpg)", std::nullopt},
       {R"(\x\a.jpg)", std::nullopt},
@@ -302,6 +346,9 @@ TEST(PageParser, OnlyLocalImageFilesAreNamed) {
     EXPECT_EQ(page.image.has_value(), c.path.has_value()) << c.src;
   }
   EXPECT_FALSE(LocalImagePath("C:\\" + std::string(40000, 'a')));
+  // The longest path Windows opens at all, and one character more.
+  EXPECT_TRUE(LocalImagePath("C:\\" + std::string(32764, 'a')));
+  EXPECT_FALSE(LocalImagePath("C:\\" + std::string(32765, 'a')));
 }
 
 // The show's own folder may be a server share or use the \\?\ form (a redirected profile, a long

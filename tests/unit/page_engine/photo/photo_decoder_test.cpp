@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -98,6 +100,35 @@ TEST(PhotoDecoder, ProgressivePhotosInReusedMemoryAreLibjpegsPixels) {
   }
 }
 
+// libjpeg's own C, M, Y, K bytes of a CMYK photo at full size, turned into light as a printer's inks
+// take it away: each colour is (255 - ink) (255 - black) / 255, rounded to the nearest level. With
+// an Adobe marker the bytes are stored inverted, as the light itself.
+Frame CmykThroughPlainLibjpeg(const std::vector<uint8_t>& jpeg, bool inverted) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_CMYK;
+  jpeg_start_decompress(&info);
+  Frame frame(int(info.output_width), int(info.output_height));
+  std::vector<uint8_t> row(size_t(info.output_width) * 4);
+  while (info.output_scanline < info.output_height) {
+    const int y = int(info.output_scanline);
+    JSAMPROW pointer = row.data();
+    jpeg_read_scanlines(&info, &pointer, 1);
+    for (int x = 0; x < frame.width; ++x) {
+      const auto light = [&](int i) { return inverted ? row[size_t(x) * 4 + size_t(i)] : 255 - row[size_t(x) * 4 + size_t(i)]; };
+      const auto times = [&](int i) { return uint32_t(std::lround(light(i) * light(3) / 255.0)); };
+      frame.Row(y)[x] = Rgb(uint8_t(times(0)), uint8_t(times(1)), uint8_t(times(2)));
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return frame;
+}
+
 TEST(PhotoDecoder, PlainAndInvertedCmyk) {
   // C, M, Y, K inks: cyan, magenta, yellow, 50 % black.
   const uint32_t inks[4] = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x00000080};
@@ -110,6 +141,18 @@ TEST(PhotoDecoder, PlainAndInvertedCmyk) {
     const auto frame = DecodePhoto(bytes, 64, 48);
     ASSERT_TRUE(frame);
     ExpectQuadrants(*frame, expected, 8, adobe ? "Adobe CMYK" : "plain CMYK");
+  }
+  // Every level of ink and black, exactly as libjpeg decodes them.
+  for (bool adobe : {true, false}) {
+    page_test::JpegOptions options;
+    options.cmyk = true;
+    options.adobeMarker = adobe;
+    const auto bytes = page_test::EncodeJpeg(
+        256, 64, [](int x, int y) { return uint32_t(x) << 24 | uint32_t(255 - x) << 16 | uint32_t(x ^ y) << 8 | uint32_t(y * 4); },
+        options);
+    const auto frame = DecodePhoto(bytes, 256, 64);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixels, CmykThroughPlainLibjpeg(bytes, adobe).pixels) << (adobe ? "Adobe CMYK" : "plain CMYK");
   }
 }
 
@@ -143,6 +186,8 @@ TEST(PhotoDecoder, DctScaleIsTheSmallestFastOneNearTheTarget) {
       {{6000, 4000}, {3428, 2285}, 4, {3000, 2000}},  // 3000 is still 7/8 of 3428 ...
       {{6000, 4000}, {3429, 2285}, 8, {6000, 4000}},  // ... but not of 3429
       {{6000, 4000}, {3428, 2286}, 8, {6000, 4000}},  // either axis can decide
+      {{5600, 4000}, {3200, 2000}, 4, {2800, 2000}},  // exactly 7/8 of the width is enough ...
+      {{4000, 5600}, {2000, 3200}, 4, {2000, 2800}},  // ... and of the height
       {{6000, 4000}, {1620, 1080}, 2, {1500, 1000}},
       {{6000, 4000}, {750, 500}, 1, {750, 500}},
       {{6000, 4000}, {5250, 3500}, 8, {6000, 4000}},  // 5/8 .. 7/8 would fit but are slow

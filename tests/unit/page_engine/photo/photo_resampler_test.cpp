@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -91,6 +92,7 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
       std::vector<uint32_t> fast(static_cast<size_t>(width)), reference(static_cast<size_t>(width));
       scalar.resampleRow(row.data(), taps, width, reference.data());
       for (const PixelKernels* kernels : SupportedPixelKernels()) {
+        std::fill(fast.begin(), fast.end(), 0xDEADBEEF);  // no pixel left over from another table
         kernels->resampleRow(row.data(), taps, width, fast.data());
         EXPECT_EQ(fast, reference) << kernels->name << " row, " << tapCount << " taps, " << width << " wide";
       }
@@ -104,6 +106,7 @@ TEST(PhotoResampler, KernelsMatchOnEveryWidthAndTapCount) {
       }
       scalar.resampleColumns(pointers.data(), weights.data(), tapCount, width, reference.data());
       for (const PixelKernels* kernels : SupportedPixelKernels()) {
+        std::fill(fast.begin(), fast.end(), 0xDEADBEEF);  // no pixel left over from another table
         kernels->resampleColumns(pointers.data(), weights.data(), tapCount, width, fast.data());
         EXPECT_EQ(fast, reference) << kernels->name << " columns, " << tapCount << " taps, " << width << " wide";
       }

@@ -165,6 +165,40 @@ TEST(CompositorChanges, StreamingTheWholeFrameEqualsComposingItInPlainBands) {
   }
 }
 
+// A clip anywhere in the frame, one reaching past it included, gets exactly that part of the frame
+// composed whole, and nothing around it is written: every left and every right edge, whole rows,
+// parts of rows and single pixels.
+TEST(CompositorChanges, AClipGetsThatPartOfTheWholeFrameAndNothingAroundIt) {
+  const int w = 37, h = 23;
+  const Frame from = RandomFrame(w, h, 5), to = RandomFrame(w, h, 6);
+  std::vector<PixelRect> clips = {{5, 3, 6, 4}, {7, 5, 29, 18}, {0, 22, w, h}, {-4, -4, w + 4, h + 4}};
+  for (int x = 0; x < w; ++x) {
+    clips.push_back({x, 0, w, h});
+    clips.push_back({0, 2, x + 1, h - 3});
+  }
+  constexpr uint32_t kUntouched = 0xABCDEF;
+  for (int pattern = kFade; pattern < kRevealPatternCount; ++pattern) {
+    for (double p : {0.2, 0.5, 0.83}) {
+      Frame whole;
+      ComposeWhole(pattern, from, to, p, whole);
+      for (const PixelRect& clip : clips) {
+        Frame out(w, h, kUntouched);
+        ComposePart(pattern, from, to, p, SinkOf(out), clip);
+        const PixelRect cut = Intersection(clip, PixelRect{0, 0, w, h});
+        int wrong = 0;
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            const bool inside = x >= cut.left && x < cut.right && y >= cut.top && y < cut.bottom;
+            wrong += out.At(x, y) != (inside ? whole.At(x, y) : kUntouched);
+          }
+        }
+        ASSERT_EQ(wrong, 0) << PatternName(pattern) << " at " << p << ", clip " << clip.left << "," << clip.top << " to "
+                            << clip.right << "," << clip.bottom;
+      }
+    }
+  }
+}
+
 // A fade band composed into a buffer of its own holds the frame composed whole, for clips
 // anywhere in the frame, small ones and one large enough to be streamed, in a buffer whose rows
 // are longer than the clip's.

@@ -5,14 +5,17 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "page_engine/pixels/pixel_kernels.h"
 #include "page_engine/transitions/compositor.h"
 #include "page_engine/transitions/transition_dissolve.h"
 #include "page_engine/transitions/transition_patterns.h"
+#include "page_engine/transitions/transition_shuffle.h"
 
 namespace page_engine {
 namespace {
@@ -261,6 +264,22 @@ TEST(CompositorRandom, TheSeedDecidesTheOrder) {
     const Frame a = Compose(pattern, 64, 48, 0.5, 1);
     EXPECT_EQ(a.pixels, Compose(pattern, 64, 48, 0.5, 1).pixels) << "pattern " << pattern << " is not repeatable";
     EXPECT_NE(a.pixels, Compose(pattern, 64, 48, 0.5, 2).pixels) << "pattern " << pattern << " ignores the seed";
+  }
+}
+
+// The random orders come from seeded permutations: over many seeds, every order of two and of
+// three items comes up about equally often (a shuffle stopped a step early, or one that never
+// leaves an item in place, is far off).
+TEST(CompositorRandom, SeededPermutationsAreFair) {
+  constexpr uint32_t kSeeds = 24000;
+  for (uint32_t n : {2u, 3u, 4u}) {
+    std::map<std::vector<uint32_t>, int> seen;
+    for (uint32_t seed = 0; seed < kSeeds; ++seed) ++seen[SeededPermutation(n, seed, 1)];
+    const double orders = n == 2 ? 2 : n == 3 ? 6 : 24;
+    EXPECT_EQ(seen.size(), size_t(orders)) << n << " items";
+    for (const auto& [order, count] : seen) {
+      EXPECT_NEAR(count / double(kSeeds), 1 / orders, 0.2 / orders) << n << " items";
+    }
   }
 }
 
