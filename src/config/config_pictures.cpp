@@ -53,9 +53,8 @@ ui::UniqueBitmap ScaledBitmapPicture(HBITMAP source, int dpi) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  const int rows = GetDIBits(screen, source, 0, UINT(height), original.data(), &info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
+  const int rows = GetDIBits(ui::WindowDC(nullptr).get(), source, 0, UINT(height), original.data(), &info,
+                             DIB_RGB_COLORS);
   if (rows != height) throw ui::UiError("The picture's pixels cannot be read");
   const page_engine::TargetSize target = ScaledSize(width, height, dpi);
   uint32_t* pixels = nullptr;

@@ -81,4 +81,14 @@ class Application {
   std::vector<Form*> forms_;
 };
 
+// A step whose failure must not stop the ones after it: the error is reported, the caller goes on.
+template <typename Step>
+void RunReported(Step step) {
+  try {
+    step();
+  } catch (...) {
+    Application::Instance().HandleCurrentException();
+  }
+}
+
 }  // namespace ui

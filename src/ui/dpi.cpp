@@ -1,5 +1,7 @@
 #include "ui/dpi.h"
 
+#include "ui/win_handles.h"
+
 namespace ui {
 namespace {
 
@@ -11,10 +13,9 @@ Function User32Function(const char* name) {
 }  // namespace
 
 int SystemDpi() {
-  HDC screen = GetDC(nullptr);
+  const WindowDC screen(nullptr);
   if (!screen) return kDefaultDpi;
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : kDefaultDpi;
 }
 

@@ -15,8 +15,7 @@ Form::Form() { windowProc_ = StandardWindowProc(); }
 
 Form::~Form() {
   Application::Instance().UnregisterForm(this);
-  Destroy();  // before the brush it paints with
-  if (background_) DeleteObject(background_);
+  Destroy();  // before the brush it paints with goes, with the members
 }
 
 WindowProcedure Form::StandardWindowProc() {
@@ -37,7 +36,7 @@ void Form::Create() {
   application.Initialize();
   ui::CreateParams params;
   CreateParams(params);
-  background_ = CreateSolidBrush(colour_);
+  background_.reset(CreateSolidBrush(colour_));
   Window::Create(kFormClass, params);
   application.RegisterForm(this);
   RaiseEvent([this] { FormCreate(); });
@@ -67,7 +66,7 @@ void Form::DefaultHandler(Message& message) {
     case WM_ERASEBKGND: {
       RECT area;
       GetClientRect(Handle(), &area);
-      FillRect(reinterpret_cast<HDC>(message.wParam), &area, background_);
+      FillRect(reinterpret_cast<HDC>(message.wParam), &area, background_.get());
       message.result = 1;
       return;
     }

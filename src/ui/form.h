@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/win_handles.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -87,7 +88,7 @@ class Form : public Window {
   void CloseModal();
   void RaiseEvent(const std::function<void()>& event);
 
-  HBRUSH background_ = nullptr;
+  UniqueBrush background_;  // of colour_, made with the window
   WindowProcedure windowProc_;
   WindowState windowState_ = WindowState::Normal;
   bool modal_ = false;

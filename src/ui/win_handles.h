@@ -64,7 +64,7 @@ using UniqueBrush = UniqueGdiObject<HBRUSH>;
 using UniquePen = UniqueGdiObject<HPEN>;
 using UniqueRegion = UniqueGdiObject<HRGN>;
 
-// A window's device context from GetDC, released with its window.
+// A window's device context from GetDC (the screen's for no window), released with its window.
 class WindowDC {
  public:
   explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}

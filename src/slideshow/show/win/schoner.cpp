@@ -7,8 +7,6 @@
 #include "saver_host/win/host_services.h"
 #include "saver_host/win/host_window.h"
 #include "settings/win/settings_store.h"
-#include "slideshow/run_guard/win/environment_guard.h"
-#include "slideshow/run_guard/win/temp_file_name.h"
 #include "ui/application.h"
 #include "ui/resource_stream.h"
 
@@ -16,16 +14,7 @@ namespace slideshow {
 namespace {
 
 using saver_host::RunMode;
-
-// A step whose failure must not stop the ones after it: the error is reported, the caller goes on.
-template <typename Step>
-void RunReported(Step step) {
-  try {
-    step();
-  } catch (...) {
-    ui::Application::Instance().HandleCurrentException();
-  }
-}
+using ui::RunReported;
 
 }  // namespace
 
@@ -58,19 +47,7 @@ void TSchoner::CreateParams(ui::CreateParams& params) {
 }
 
 void TSchoner::FormCreate() {
-  // Written down before anything changes, so that the next start can undo a run that gets killed.
-  RunRecord ahead;
-  ahead.soundMuted = ReadNavigationSound().has_value();
-  ahead.transitionsWereOff = PageTransitionsAreOff();
-  KeepRunRecord(ahead);
-  RunReported(MuteNavigationSound);
-  RunReported(EnablePageTransitions);
-  // Another run may have switched transitions on in between: the record says what this run will undo.
-  if (TransitionsWereOff != ahead.transitionsWereOff) {
-    RunRecord made = ahead;
-    made.transitionsWereOff = TransitionsWereOff;
-    KeepRunRecord(made);
-  }
+  runGuard_.Begin();
 
   FOldWndProc = StandardWindowProc();
   if (RunMode == saver_host::rmPreview) {
@@ -108,21 +85,9 @@ void TSchoner::FormCreate() {
 
 void TSchoner::LoadSettings() { cycle_->FEffect = settings::ReadEffect(); }
 
-void TSchoner::KeepRunRecord(const RunRecord& record) {
-  if (runRecordFailed_) return;
-  try {
-    runRecord_.Write(record);
-  } catch (...) {
-    runRecordFailed_ = true;
-    ui::Application::Instance().HandleCurrentException();
-  }
-}
-
 std::string TSchoner::MakeTempFileName(const std::string& extension) {
   std::string path = PlatformSlideHost::MakeTempFileName(extension);
-  RunRecord record = runRecord_.Record();
-  (extension == "htm" ? record.htmlFile : record.jpgFile) = path;
-  KeepRunRecord(record);
+  runGuard_.NoteTempFile(extension, path);
   return path;
 }
 
@@ -228,14 +193,7 @@ void TSchoner::StopSaver() {
   if (RunMode == saver_host::rmSaver) saver_host::SetSaverRunning(false);
   Timer1.SetEnabled(false);
   if (wall_) wall_->Hide();  // not destroyed here: this may run inside one of their handlers
-  RunReported(RestoreNavigationSound);
-  if (TransitionsWereOff) RunReported(DisablePageTransitions);
-  if (cycle_) {
-    DeleteTemporaryFile(cycle_->FHtmlFile);
-    DeleteTemporaryFile(cycle_->FJpgFile);
-  }
-  // Nothing is left to undo: no later start may touch the user's settings for this run.
-  RunReported([this] { runRecord_.Remove(); });
+  runGuard_.End();
   PostQuitMessage(0);
 }
 

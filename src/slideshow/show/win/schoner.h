@@ -11,7 +11,7 @@
 #include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/web_browser.h"
 #include "slideshow/monitors/win/monitor_wall.h"
-#include "slideshow/run_guard/win/run_record_store.h"
+#include "slideshow/run_guard/win/run_guard.h"
 #include "slideshow/show/slide_cycle.h"
 #include "slideshow/show/win/platform_slide_host.h"
 #include "ui/form.h"
@@ -50,7 +50,7 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   page_engine::WebBrowser* Browser() const { return WebBrowser1.get(); }
   const SlideCycle* Cycle() const { return cycle_ ? &*cycle_ : nullptr; }
   const ui::Timer& SlideTimer() const { return Timer1; }
-  const RunRecordKeeper& RunRecordOfThisRun() const { return runRecord_; }
+  const RunRecordKeeper& RunRecordOfThisRun() const { return runGuard_.Keeper(); }
   const MonitorWall* Wall() const { return wall_.get(); }
 
  protected:
@@ -76,8 +76,6 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void Timer1Timer();
   void LoadSettings();
   void PlaceBrowser();
-  // Stores the record; a failure is reported once and the run goes on without it.
-  void KeepRunRecord(const RunRecord& record);
 
   BrowserFactory makeBrowser_;
   std::unique_ptr<page_engine::WebBrowser> WebBrowser1;
@@ -88,8 +86,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   std::optional<page_engine::PhotoRecodingAhead> recodingAhead_;
   ui::Timer Timer1;
   ui::WindowProcedure FOldWndProc;
-  RunRecordKeeper runRecord_;
-  bool runRecordFailed_ = false;
+  // The user's settings, changed while the show runs and given back at its end.
+  RunGuard runGuard_;
   bool stopped_ = false;
 };
 
