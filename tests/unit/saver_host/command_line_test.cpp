@@ -101,10 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
 
         // The settings dialog: owned by the window in front, by the given one, or by none.
         Case{"/c", rmConfig, kForeground, kOk}, Case{"/c:", rmConfig, kForeground, kOk},
-        Case{"/c \"\"", rmConfig, kForeground, kOk}, Case{"/c: 5678", rmConfig, kForeground, kOk}, Case{"/c:5678", rmConfig, 5678, kOk},
-        Case{"/c 5678", rmConfig, 5678, kOk}, Case{"/c \"\" 5678", rmConfig, 5678, kOk},
-        Case{"/c -5", rmConfig, -5, kOk}, Case{"/c xyz", rmConfig, 0, kOk}, Case{"/c:12 34", rmConfig, 12, kOk},
-        Case{"/c 5678 ", rmConfig, 5678, kOk}, Case{"/configure", rmConfig, kForeground, kOk},
+        Case{"/c \"\"", rmConfig, kForeground, kOk}, Case{"/c: 5678", rmConfig, kForeground, kOk},
+        Case{"/c:5678", rmConfig, 5678, kOk}, Case{"/c 5678", rmConfig, 5678, kOk},
+        Case{"/c \"\" 5678", rmConfig, 5678, kOk}, Case{"/c -5", rmConfig, -5, kOk}, Case{"/c xyz", rmConfig, 0, kOk},
+        Case{"/c:12 34", rmConfig, 12, kOk}, Case{"/c 5678 ", rmConfig, 5678, kOk},
+        Case{"/configure", rmConfig, kForeground, kOk},
 
         // Anything else opens the dialog without owner, unless no letter is left at all.
         Case{"/x", rmNone, 0, kOk}, Case{"/x 1234", rmNone, 0, kOk}, Case{"/:s", rmNone, 0, kOk},

@@ -119,7 +119,10 @@ Frame CmykThroughPlainLibjpeg(const std::vector<uint8_t>& jpeg, bool inverted) {
     JSAMPROW pointer = row.data();
     jpeg_read_scanlines(&info, &pointer, 1);
     for (int x = 0; x < frame.width; ++x) {
-      const auto light = [&](int i) { return inverted ? row[size_t(x) * 4 + size_t(i)] : 255 - row[size_t(x) * 4 + size_t(i)]; };
+      const auto light = [&](int i) {
+        const int stored = row[size_t(x) * 4 + size_t(i)];
+        return inverted ? stored : 255 - stored;
+      };
       const auto times = [&](int i) { return uint32_t(std::lround(light(i) * light(3) / 255.0)); };
       frame.Row(y)[x] = Rgb(uint8_t(times(0)), uint8_t(times(1)), uint8_t(times(2)));
     }
@@ -148,7 +151,10 @@ TEST(PhotoDecoder, PlainAndInvertedCmyk) {
     options.cmyk = true;
     options.adobeMarker = adobe;
     const auto bytes = page_test::EncodeJpeg(
-        256, 64, [](int x, int y) { return uint32_t(x) << 24 | uint32_t(255 - x) << 16 | uint32_t(x ^ y) << 8 | uint32_t(y * 4); },
+        256, 64,
+        [](int x, int y) {
+          return uint32_t(x) << 24 | uint32_t(255 - x) << 16 | uint32_t(x ^ y) << 8 | uint32_t(y * 4);
+        },
         options);
     const auto frame = DecodePhoto(bytes, 256, 64);
     ASSERT_TRUE(frame);

@@ -192,8 +192,8 @@ TEST(CompositorChanges, AClipGetsThatPartOfTheWholeFrameAndNothingAroundIt) {
             wrong += out.At(x, y) != (inside ? whole.At(x, y) : kUntouched);
           }
         }
-        ASSERT_EQ(wrong, 0) << PatternName(pattern) << " at " << p << ", clip " << clip.left << "," << clip.top << " to "
-                            << clip.right << "," << clip.bottom;
+        ASSERT_EQ(wrong, 0) << PatternName(pattern) << " at " << p << ", clip " << clip.left << "," << clip.top
+                            << " to " << clip.right << "," << clip.bottom;
       }
     }
   }
