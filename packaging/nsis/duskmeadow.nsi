@@ -87,7 +87,15 @@ Function InstallSaverFile
       Rename /REBOOTOK $1 "${SAVER_PATH}"
       Return
     ${EndIf}
+    ; The old file going at the next start asks nothing of the user: the new one is in place.
+    StrCpy $3 0
+    ${If} ${RebootFlag}
+      StrCpy $3 1
+    ${EndIf}
     Delete /REBOOTOK $2
+    ${If} $3 == 0
+      SetRebootFlag false
+    ${EndIf}
   ${EndIf}
   ClearErrors
   Rename $1 "${SAVER_PATH}"
@@ -169,8 +177,15 @@ Section
   Call WriteUninstallEntry
 SectionEnd
 
+; A saver file that could not be replaced or removed now is at the next start: exit code 3010
+; (ERROR_SUCCESS_REBOOT_REQUIRED) says so to whoever runs it silently.
 Function .onInstSuccess
-  ; A saver that was in use is replaced at the next start: say so to whoever runs it silently.
+  ${If} ${RebootFlag}
+    SetErrorLevel 3010
+  ${EndIf}
+FunctionEnd
+
+Function un.onUninstSuccess
   ${If} ${RebootFlag}
     SetErrorLevel 3010
   ${EndIf}
