@@ -19,7 +19,8 @@ class ThrowawayCertificate:
         self.password_file = os.path.join(folder, "password")
         with open(self.password_file, "w") as file:
             file.write(self.PASSWORD)
-        password = f"file:{self.password_file}"
+        # (openssl reads one line a use from a file named twice: the password goes through the environment.)
+        password = "env:DUSK_THROWAWAY_PASSWORD"
         self._openssl("req", "-x509", "-newkey", "rsa:2048", "-sha256", "-days", "2", "-subj",
                       "/CN=Duskmeadow throwaway test signer", "-addext", "extendedKeyUsage=codeSigning",
                       "-addext", "keyUsage=digitalSignature", "-keyout", self.key, "-out", self.cert,
@@ -29,7 +30,8 @@ class ThrowawayCertificate:
 
     @staticmethod
     def _openssl(*args):
-        done = subprocess.run(["openssl", *args], capture_output=True, text=True, timeout=120)
+        env = {**os.environ, "DUSK_THROWAWAY_PASSWORD": ThrowawayCertificate.PASSWORD}
+        done = subprocess.run(["openssl", *args], capture_output=True, text=True, timeout=120, env=env)
         if done.returncode != 0:
             raise RuntimeError(f"openssl {args[0]} failed: {done.stderr[-2000:]}")
 
