@@ -21,7 +21,7 @@ Target amd64-unicode
 !define PREVIOUS_SAVER "PreviousScreenSaver"
 !define PREVIOUS_ACTIVE "PreviousScreenSaveActive"
 !define SPI_SETSCREENSAVEACTIVE 17
-!define SPIF_SENDCHANGE 2
+!define SPIF_UPDATEINIFILE_SENDCHANGE 3
 
 Name "${PRODUCT_TITLE}"
 OutFile "${OUT_FILE}"
@@ -125,9 +125,9 @@ Function MakeCurrentSaver
     ${EndIf}
   ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "${SAVER_PATH}"
+  ; As the display settings do: ScreenSaveActive written, and the running session told.
+  System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
-  ; As the display settings do: the running session learns of the change without a new logon.
-  System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, i ${SPIF_SENDCHANGE})"
 FunctionEnd
 
 ; $0 = the size of file $0 in KiB, rounded up (0 when it cannot be read).
@@ -206,18 +206,23 @@ Function un.PutBackPreviousSaver
   ${Else}
     WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $0
   ${EndIf}
+  ; The session is told, then the value is put back as it was (or removed, when there was none).
   ClearErrors
-  ReadRegStr $0 HKCU "${SETTINGS_KEY}" "${PREVIOUS_ACTIVE}"
+  ReadRegStr $1 HKCU "${SETTINGS_KEY}" "${PREVIOUS_ACTIVE}"
   ${If} ${Errors}
-    DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+  ${OrIf} $1 != 1
     StrCpy $0 0
   ${Else}
-    WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $0
+    StrCpy $0 1
   ${EndIf}
-  ${If} $0 != 1
-    StrCpy $0 0
+  System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i r0, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
+  ClearErrors
+  ReadRegStr $1 HKCU "${SETTINGS_KEY}" "${PREVIOUS_ACTIVE}"
+  ${If} ${Errors}
+    DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+  ${Else}
+    WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $1
   ${EndIf}
-  System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i r0, p 0, i ${SPIF_SENDCHANGE})"
 FunctionEnd
 
 Section Uninstall

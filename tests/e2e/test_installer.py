@@ -70,6 +70,8 @@ def installed_entry():
 
 
 class InstallerTest(h.WineTestCase):
+    maxDiff = None
+
     def setUp(self):
         super().setUp()
         s.reset()
