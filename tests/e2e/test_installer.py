@@ -69,6 +69,22 @@ def installed_entry():
     }
 
 
+def find_control(window, class_name, text):
+    """The first control of that class and text among a window's descendants."""
+    for child in window["children"]:
+        if child["class"].lower() == class_name.lower() and child["text"] == text:
+            return child
+        found = find_control(child, class_name, text)
+        if found:
+            return found
+    return None
+
+
+def centre(control):
+    left, top, width, height = control["screen"]
+    return left + width // 2, top + height // 2
+
+
 class InstallerTest(h.WineTestCase):
     maxDiff = None
 
@@ -171,6 +187,26 @@ class InstallerTest(h.WineTestCase):
         self.assertEqual(s.values(s.SETTINGS_KEY).get("effect"), 6)
         s.uninstall_quietly()
         self.assertFalse(s.key_exists(s.SETTINGS_KEY))
+
+    def test_run_by_hand_it_ends_offering_the_screen_saver_settings(self):
+        setup = self.start(installer)
+
+        def finish_page():
+            for window in cs.dump()["windows"]:
+                box = find_control(window, "Button", "Open the screen saver settings")
+                if window["visible"] and box and box["visible"]:
+                    return window, box
+            return None
+        window, box = h.wait_until(finish_page, timeout=s.TIMEOUT, interval=0.2, what="the finish page")
+        self.assertTrue(box["checked"], "offered, and ticked")
+        self.assertEqual(s.read(s.INSTALLED_SCR), s.read(scr))
+        # Unticked here: the tests have no display settings to open.
+        cs.click_at(centre(box))
+        h.wait_until(lambda: not finish_page()[1]["checked"], what="the box unticked")
+        cs.click_at(centre(find_control(window, "Button", "&Finish")))
+        self.assertEqual(setup.wait(timeout=s.TIMEOUT), 0)
+        self.assertEqual(s.values(s.UNINSTALL_KEY), installed_entry())
+        s.uninstall_quietly()
 
     def test_a_saver_in_use_is_replaced_at_once_and_removed_at_the_next_start(self):
         files_before = s.files()
