@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/release from two clean clones of the current commit, in two folders, built side by side:
 the same .scr, installer, SHA256SUMS and winget manifests byte for byte; the .scr's PE time stamp
-is the commit's time and no folder of either build is inside it; the clones stay clean. Then one
+is the commit's time and no folder of either build is inside it; the clones stay clean; the .scr of
+the win64 build that the Wine tests use differs from it only in that time stamp. Then one
 clone signs with a throwaway certificate (a PKCS#12 file with its password in a file, then a PEM
 certificate and key with the password in the environment): the signatures verify, the password
 shows nowhere, and the signed .scr without its signature is the unsigned one of the other clone.
@@ -39,6 +40,15 @@ def pe_time_stamp(data):
     (pe,) = struct.unpack_from("<I", data, 0x3C)
     assert data[pe:pe + 4] == b"PE\0\0", "no PE signature"
     return struct.unpack_from("<I", data, pe + 8)[0]
+
+
+def without_time_stamp(data):
+    """The PE file with its time stamp and header checksum (which covers the stamp) zeroed."""
+    data = bytearray(data)
+    (pe,) = struct.unpack_from("<I", data, 0x3C)
+    struct.pack_into("<I", data, pe + 8, 0)
+    struct.pack_into("<I", data, pe + 24 + 64, 0)
+    return bytes(data)
 
 
 def tree(folder):
@@ -159,6 +169,14 @@ class ReleaseTest(unittest.TestCase):
                 for encoding in ("utf-8", "utf-16-le"):
                     self.assertNotIn(folder.encode(encoding), data, f"{folder} ({encoding}) inside {scr}")
             self.assertNotIn(b"/build/", data)
+
+    def test_the_tests_saver_is_the_released_one_but_for_its_time_stamp(self):
+        """The win64 build the Wine tests use links the same code with the link's time in the PE header."""
+        tested = os.path.join(SOURCE, "build", "win64", "bin", "Duskmeadow.scr")
+        if git("status", "--porcelain", "--untracked-files=no") or not os.path.isfile(tested):
+            self.skipTest("the working tree differs from the commit, or has no win64 build")
+        released = self.unsigned[0][os.path.join("build", "release", "Duskmeadow.scr")]
+        self.assertEqual(without_time_stamp(read(tested)), without_time_stamp(released))
 
     def test_the_release_leaves_the_clone_clean_and_says_it_is_unsigned(self):
         for clone, (_, log) in zip((self.first, self.second), self.results):
