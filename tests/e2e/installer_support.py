@@ -104,23 +104,37 @@ INSTALL_DIR = os.path.join(PROGRAM_FILES, "Quillmarsh", "Duskmeadow")
 INSTALLED_SCR = os.path.join(SYSTEM_DIR, "Duskmeadow.scr")
 
 
-def reset():
-    """Nothing of the product in the prefix, no pending renames: each test starts from a clean machine."""
+def apply_registry(keys_removed=(), values=None):
+    """Removes keys and sets or removes values ({key: {name: str or None}}) in one run of reg import."""
+    lines = ["Windows Registry Editor Version 5.00", ""]
+    for key in keys_removed:
+        lines += [f"[-{key}]", ""]
+    for key, named in (values or {}).items():
+        lines.append(f"[{key}]")
+        for name, value in named.items():
+            text = "-" if value is None else '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+            lines.append(f'"{name}"={text}')
+        lines.append("")
+    with tempfile.TemporaryDirectory(prefix="dusk-reg-") as folder:
+        path = os.path.join(folder, "change.reg")
+        with open(path, "w", newline="\r\n") as file:
+            file.write("\n".join(lines) + "\n")
+        wine("reg", "import", h.environment().windows_path(path))
+
+
+def reset(desktop=None):
+    """Nothing of the product in the prefix, no pending renames, and the user's screen-saver values
+    as `desktop` gives them (a string each, None for one that is not there): each test starts from a
+    clean machine."""
     with contextlib.suppress(FileNotFoundError):
         os.remove(INSTALLED_SCR)
     shutil.rmtree(os.path.join(PROGRAM_FILES, "Quillmarsh"), ignore_errors=True)
-    wine("reg", "delete", UNINSTALL_KEY, "/f", check=False)
-    wine("reg", "delete", MAKER_KEY, "/f", check=False)
-    wine("reg", "delete", PENDING_KEY, "/v", PENDING_VALUE, "/f", check=False)
+    apply_registry([UNINSTALL_KEY, MAKER_KEY], {PENDING_KEY: {PENDING_VALUE: None}, DESKTOP_KEY: desktop or {}})
 
 
 def set_desktop(values):
     """The user's screen-saver values: a string each, or None for a value that is not there."""
-    for name, value in values.items():
-        if value is None:
-            wine("reg", "delete", DESKTOP_KEY, "/v", name, "/f", check=False)
-        else:
-            wine("reg", "add", DESKTOP_KEY, "/v", name, "/t", "REG_SZ", "/d", value, "/f")
+    apply_registry(values={DESKTOP_KEY: values})
 
 
 # ---------------------------------------------------------------- installers

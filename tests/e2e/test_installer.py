@@ -104,8 +104,7 @@ class InstallerTest(h.WineTestCase):
                 ("another saver, on", {s.SAVER: OTHER_SAVER, s.ACTIVE: "1"}, False),
                 ("no saver ever chosen", {s.SAVER: None, s.ACTIVE: None}, False)):
             with self.subTest(case=case):
-                s.reset()
-                s.set_desktop(desktop)
+                s.reset(desktop)
                 registry_before, files_before = s.registry(whole_machine), s.files()
 
                 self.assertEqual(s.install(installer), 0)

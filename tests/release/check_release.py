@@ -106,6 +106,8 @@ class ReleaseTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="dusk-release-")
+        # Also when a release fails here (tearDownClass would not run).
+        cls.addClassCleanup(shutil.rmtree, cls.work, ignore_errors=True)
         cls.commit = git("rev-parse", "HEAD")
         cls.epoch = int(git("log", "-1", "--format=%ct"))
         # Two folders of different depth and name length.
@@ -118,10 +120,6 @@ class ReleaseTest(unittest.TestCase):
                 raise AssertionError(f"scripts/release failed (exit {code}):\n{log[-4000:]}")
         cls.unsigned = [clone.outputs() for clone in (cls.first, cls.second)]
         cls.print_artefacts()
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.work, ignore_errors=True)
 
     @classmethod
     def print_artefacts(cls):
