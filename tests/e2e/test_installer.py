@@ -1,7 +1,7 @@
 """The Windows installer made from the .scr under test, run silently under Wine as winget runs it: what
 it changes in the registry and the system folder, what the uninstaller puts back, an upgrade over an
 older version, a saver in use, the installed saver's dialog, and the signatures of a signed build.
-In a Wine prefix of its own (installer_support)."""
+In a Wine prefix of its own (duskmeadow_e2e.installer)."""
 
 import math
 import os
@@ -9,10 +9,10 @@ import shutil
 import tempfile
 import unittest
 
-import installer_support as s  # first: it chooses the Wine prefix
-import config_support as cs
-import harness as h
-from signing_support import ThrowawayCertificate
+from duskmeadow_e2e import installer as s  # first: it chooses the Wine prefix
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import wine_session, wine_test
+from duskmeadow_e2e.signing import ThrowawayCertificate
 
 OTHER_SAVER = r"C:\windows\system32\other.scr"
 CHOSEN_SINCE = r"C:\windows\system32\chosen-since.scr"
@@ -29,7 +29,7 @@ def setUpModule():
     global work, scr, older_scr, installer, older_installer
     session.start()
     work = tempfile.mkdtemp(prefix="dusk-installer-")
-    scr = h.environment().scr
+    scr = wine_session.environment().scr
     older_scr = os.path.join(work, "older", "Duskmeadow.scr")
     os.makedirs(os.path.dirname(older_scr))
     shutil.copyfile(scr, older_scr)
@@ -85,7 +85,7 @@ def centre(control):
     return left + width // 2, top + height // 2
 
 
-class InstallerTest(h.WineTestCase):
+class InstallerTest(wine_test.WineTestCase):
     maxDiff = None
 
     def setUp(self):
@@ -196,12 +196,12 @@ class InstallerTest(h.WineTestCase):
                 if window["visible"] and box and box["visible"]:
                     return window, box
             return None
-        window, box = h.wait_until(finish_page, timeout=s.TIMEOUT, interval=0.2, what="the finish page")
+        window, box = wine_session.wait_until(finish_page, timeout=s.TIMEOUT, interval=0.2, what="the finish page")
         self.assertTrue(box["checked"], "offered, and ticked")
         self.assertEqual(s.read(s.INSTALLED_SCR), s.read(scr))
         # Unticked here: the tests have no display settings to open.
         cs.click_at(centre(box))
-        h.wait_until(lambda: not finish_page()[1]["checked"], what="the box unticked")
+        wine_session.wait_until(lambda: not finish_page()[1]["checked"], what="the box unticked")
         cs.click_at(centre(find_control(window, "Button", "&Finish")))
         self.assertEqual(setup.wait(timeout=s.TIMEOUT), 0)
         self.assertEqual(s.values(s.UNINSTALL_KEY), installed_entry())

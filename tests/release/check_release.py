@@ -22,7 +22,7 @@ import unittest
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
-from signing_support import ThrowawayCertificate  # noqa: E402
+from duskmeadow_e2e.signing import ThrowawayCertificate  # noqa: E402
 
 RELEASE_TIMEOUT = 1800
 

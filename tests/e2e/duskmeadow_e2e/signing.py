@@ -1,5 +1,6 @@
 """A throwaway code-signing certificate for the tests that sign: made with openssl for one run, never
-kept. Shared by the installer's end-to-end tests and tests/release/check_release.py."""
+kept. Shared by the installer's end-to-end tests and tests/release/check_release.py (it needs nothing
+else of the package)."""
 
 import os
 import subprocess

@@ -4,7 +4,8 @@ installers made from the .scr under test by the release's own script, a throwawa
 certificate, and the state an install changes: the registry, exported whole, and the files of the
 system and program folders.
 
-Import this module before harness: it points WINEPREFIX at the installer prefix first.
+Import this module before any other of the package: it points WINEPREFIX at the installer prefix
+before the session's environment is read.
 """
 
 import contextlib
@@ -14,12 +15,13 @@ import subprocess
 import tempfile
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE_DIR = os.environ.get("DUSK_SOURCE_DIR") or os.path.normpath(os.path.join(_HERE, "..", ".."))
+SOURCE_DIR = os.environ.get("DUSK_SOURCE_DIR") or os.path.normpath(os.path.join(_HERE, "..", "..", ".."))
 BUILD_DIR = os.environ.get("DUSK_BUILD_DIR") or os.path.join(SOURCE_DIR, "build", "win64")
 PREFIX = os.path.join(os.path.dirname(os.path.abspath(BUILD_DIR)), "wineprefix-install")
 os.environ["WINEPREFIX"] = PREFIX
 
-import harness as h  # noqa: E402
+from .registry import REG_BINARY  # noqa: E402
+from .wine_session import HarnessError, environment, wait_until  # noqa: E402
 
 TITLE = "Quillmarsh - Duskmeadow"
 VERSION = "1.0.0"
@@ -40,7 +42,7 @@ TIMEOUT = 60.0
 
 
 def _wine_env(extra=None):
-    return h.environment().wine_env(extra)
+    return environment().wine_env(extra)
 
 
 def wine(*args, timeout=TIMEOUT, check=True):
@@ -49,10 +51,10 @@ def wine(*args, timeout=TIMEOUT, check=True):
         done = subprocess.run(["wine", *args], stdin=subprocess.DEVNULL, capture_output=True, env=_wine_env(),
                               timeout=timeout)
     except subprocess.TimeoutExpired:
-        raise h.HarnessError(f"wine {' '.join(args)} did not end within {timeout:.0f} s")
+        raise HarnessError(f"wine {' '.join(args)} did not end within {timeout:.0f} s")
     output = done.stdout.decode("utf-8", "replace")
     if check and done.returncode != 0:
-        raise h.HarnessError(f"wine {' '.join(args)}: exit code {done.returncode}, "
+        raise HarnessError(f"wine {' '.join(args)}: exit code {done.returncode}, "
                              f"{done.stderr.decode('utf-8', 'replace')[-2000:]}")
     return done.returncode, output
 
@@ -71,7 +73,7 @@ class Session:
         made = subprocess.run([os.path.join(SOURCE_DIR, "scripts", "lib", "make-wine-prefix"), PREFIX],
                               capture_output=True, text=True, timeout=600)
         if made.returncode != 0:
-            raise h.HarnessError(f"cannot make the installer prefix: {made.stderr[-2000:]}")
+            raise HarnessError(f"cannot make the installer prefix: {made.stderr[-2000:]}")
         self.server = subprocess.Popen(["wineserver", "-f", "-p"], stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_wine_env())
         subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -119,7 +121,7 @@ def apply_registry(keys_removed=(), values=None):
         path = os.path.join(folder, "change.reg")
         with open(path, "w", newline="\r\n") as file:
             file.write("\n".join(lines) + "\n")
-        wine("reg", "import", h.environment().windows_path(path))
+        wine("reg", "import", environment().windows_path(path))
 
 
 def reset(desktop=None):
@@ -146,13 +148,13 @@ def make_installer(scr, out, version=None, env=None):
         command += ["--version", version]
     done = subprocess.run(command, capture_output=True, text=True, timeout=300, env={**os.environ, **(env or {})})
     if done.returncode != 0:
-        raise h.HarnessError(f"make-installer failed: {done.stderr[-3000:]}")
+        raise HarnessError(f"make-installer failed: {done.stderr[-3000:]}")
     return out
 
 
 def install(installer, timeout=TIMEOUT):
     """Runs an installer silently, as winget does; its exit code."""
-    code, _ = wine(h.environment().windows_path(installer), "/S", timeout=timeout, check=False)
+    code, _ = wine(environment().windows_path(installer), "/S", timeout=timeout, check=False)
     return code
 
 
@@ -162,7 +164,7 @@ def uninstall_quietly():
     command = values(UNINSTALL_KEY)["quietuninstallstring"]
     program, _, rest = command[1:].partition('"')
     wine(program, *rest.split(), check=False)
-    h.wait_until(lambda: not key_exists(UNINSTALL_KEY), timeout=TIMEOUT, interval=0.2,
+    wait_until(lambda: not key_exists(UNINSTALL_KEY), timeout=TIMEOUT, interval=0.2,
                  what="the uninstaller to remove the entry")
 
 
@@ -193,9 +195,9 @@ def _reg_value(text):
         return int(text[6:], 16)
     if text.startswith("hex"):
         kind, _, data = text.partition(":")
-        type_ = int(kind[4:-1], 16) if kind.startswith("hex(") else h.REG_BINARY
+        type_ = int(kind[4:-1], 16) if kind.startswith("hex(") else REG_BINARY
         return type_, bytes(int(b, 16) for b in data.replace(" ", "").split(",") if b)
-    raise h.HarnessError(f"unexpected registry value {text!r}")
+    raise HarnessError(f"unexpected registry value {text!r}")
 
 
 def parse_reg(text):
@@ -227,7 +229,7 @@ def export(key):
     """Every key and value under `key` (nothing when it does not exist)."""
     with tempfile.TemporaryDirectory(prefix="dusk-reg-") as folder:
         path = os.path.join(folder, "export.reg")
-        code, _ = wine("reg", "export", key, h.environment().windows_path(path), "/y", check=False)
+        code, _ = wine("reg", "export", key, environment().windows_path(path), "/y", check=False)
         if code != 0:
             return {}
         with open(path, "rb") as file:
@@ -300,12 +302,12 @@ def sign(paths, env):
     done = subprocess.run([os.path.join(SOURCE_DIR, "scripts", "lib", "sign-file"), *paths], capture_output=True,
                           text=True, timeout=300, env={**os.environ, **env})
     if done.returncode != 0:
-        raise h.HarnessError(f"sign-file failed: {done.stderr[-3000:]}")
+        raise HarnessError(f"sign-file failed: {done.stderr[-3000:]}")
 
 
 def remove_signature(path, out):
     done = subprocess.run(["osslsigncode", "remove-signature", "-in", path, "-out", out], capture_output=True,
                           text=True, timeout=120)
     if done.returncode != 0:
-        raise h.HarnessError(f"osslsigncode remove-signature failed: {done.stdout}{done.stderr}")
+        raise HarnessError(f"osslsigncode remove-signature failed: {done.stdout}{done.stderr}")
     return read(out)
