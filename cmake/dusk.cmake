@@ -5,6 +5,11 @@ add_library(dusk_options INTERFACE)
 target_compile_options(dusk_options INTERFACE -Wall -Wextra)
 if(WIN32)
   target_compile_definitions(dusk_options INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
+  # The shipped file is the same wherever the tree is built: no source or build folder goes into it
+  # (the linker takes the PE time stamp from SOURCE_DATE_EPOCH, which scripts/release sets).
+  target_compile_options(dusk_options INTERFACE
+    $<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>
+    $<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>)
 endif()
 
 # dusk_library(<name> [WIN] SOURCES ... [LIBS ...])

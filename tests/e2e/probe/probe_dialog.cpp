@@ -140,7 +140,10 @@ std::string DescribeWindow(HWND window, HWND focus, bool topLevel) {
       .Add("screen", Rect(screen));
   if (_stricmp(windowClass.c_str(), "ComboBox") == 0) AddComboBox(window, out);
   if (_stricmp(windowClass.c_str(), WC_TABCONTROLA) == 0) AddTabControl(window, out);
-  if (_stricmp(windowClass.c_str(), "Button") == 0) out.Bool("default", (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+  if (_stricmp(windowClass.c_str(), "Button") == 0) {
+    out.Bool("default", (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        .Bool("checked", SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+  }
   out.Add("children", DescribeChildren(window, focus));
   if (topLevel) {
     RECT client{};
