@@ -63,6 +63,11 @@ std::vector<MonitorArea> SystemMonitors() {
 
 MonitorWall::MonitorWall(HWND saver, const std::vector<MonitorArea>& monitors)
     : saver_(saver), random_(uint64_t(page_engine::PerformanceSeconds() * 1e9)) {
+  // Headers only: which photograph suits which monitor's shape.
+  for (int photo = 0; photo < kPhotoCount; ++photo) {
+    photoSizes_.push_back(page_engine::ProbeJpegSize(ui::ResourceBytes(PhotoResourceBase + photo))
+                              .value_or(page_engine::PhotoSize{}));
+  }
   for (const MonitorArea& area : FurtherMonitors(monitors)) Add(area);
 }
 
@@ -82,6 +87,12 @@ std::vector<int> MonitorWall::OnScreen() const {
   return photos;
 }
 
+std::vector<MonitorSize> MonitorWall::ScreenSizes() const {
+  std::vector<MonitorSize> sizes;
+  for (const Screen& screen : screens_) sizes.push_back({screen.window->PageWidth(), screen.window->PageHeight()});
+  return sizes;
+}
+
 bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
   if (next.photos.size() != screens_.size()) return false;
   if (next.primaryPhoto) return *next.primaryPhoto == primaryPhoto;
@@ -92,7 +103,7 @@ bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
 void MonitorWall::PrepareNext(std::optional<int> primaryPhoto) {
   std::vector<int> alongside;
   if (primaryPhoto) alongside.push_back(*primaryPhoto);
-  next_ = NextChange{primaryPhoto, ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_)};
+  next_ = NextChange{primaryPhoto, ChooseFurtherPhotos(alongside, OnScreen(), ScreenSizes(), photoSizes_, random_)};
   for (size_t i = 0; i < screens_.size(); ++i) {
     const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + next_->photos[i]);
     screens_[i].window->DrawAhead([jpeg](page_engine::Frame recycled, int width, int height) {
@@ -107,7 +118,7 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
     chosen = std::move(next_->photos);
   } else {
     const int alongside[] = {primaryPhoto};
-    chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_);
+    chosen = ChooseFurtherPhotos(alongside, OnScreen(), ScreenSizes(), photoSizes_, random_);
   }
   next_.reset();
   primaryPhoto_ = primaryPhoto;
@@ -162,7 +173,8 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
     if (primaryPhoto_ >= 0) {
       // The show is on: the new monitor shows a photograph at once, one no other monitor shows.
       const std::vector<int> onScreen = OnScreen();
-      added.photo = ChooseFurtherPhotos(onScreen, onScreen, 1, kPhotoCount, random_).front();
+      const MonitorSize size[] = {{area.Width(), area.Height()}};
+      added.photo = ChooseFurtherPhotos(onScreen, onScreen, size, photoSizes_, random_).front();
       added.window->ReplacePage(PhotoPage(added.photo, area.Width(), area.Height()));
     }
   }

@@ -55,12 +55,14 @@ class MonitorWall {
   // The chosen photographs still fit a change to `primaryPhoto` with these windows.
   bool StillFits(const NextChange& next, int primaryPhoto) const;
   std::vector<int> OnScreen() const;
+  std::vector<MonitorSize> ScreenSizes() const;
   void Add(const MonitorArea& area);
 
   HWND saver_;
   std::vector<Screen> screens_;
   int primaryPhoto_ = -1;
   std::optional<NextChange> next_;
+  std::vector<page_engine::PhotoSize> photoSizes_;  // of every photograph, by index ({0, 0}: unreadable)
   page_engine::SeededStream random_;
 };
 

@@ -88,7 +88,7 @@ TEST_F(SlideCycleOnWine, PageAndPhotoFilesAreExactlyWhatTheShowBuilt) {
     EXPECT_EQ(visit.page, std::vector<uint8_t>(expected.begin(), expected.end()));
     EXPECT_EQ(std::find(visit.page.begin(), visit.page.end(), '\n'), visit.page.end());
     EXPECT_EQ(std::find(visit.page.begin(), visit.page.end(), '\r'), visit.page.end());
-    if (size.width == 756) {
+    if (size.width < size.height) {  // an upright photograph fills the height of any landscape window
       EXPECT_NE(std::string(visit.page.begin(), visit.page.end()).find("height=\"100%\""), std::string::npos);
     }
   }
