@@ -87,9 +87,11 @@ int ShownIconWidth(HWND window, WPARAM which) {
 }
 
 TEST_F(HostTest, TheDialogsWindowsCarryTheProgramsIconLargeAndSmall) {
-  const HWND application = ui::Application::Instance().Handle();
+  HWND application = nullptr;
   {
     DialogUnderTest dialog;
+    application = ui::Application::Instance().Handle();
+    ASSERT_NE(application, nullptr);
     for (HWND window : {dialog.dialog().Handle(), application}) {
       const char* name = window == application ? "application window" : "dialog";
       EXPECT_EQ(ShownIconWidth(window, ICON_BIG), GetSystemMetrics(SM_CXICON)) << name;
@@ -98,6 +100,7 @@ TEST_F(HostTest, TheDialogsWindowsCarryTheProgramsIconLargeAndSmall) {
     dialog.Click(ControlId::Button10);
   }
   // The icons go with the dialog; the application's window, which stays, is left with none of them.
+  ASSERT_TRUE(IsWindow(application));
   EXPECT_EQ(SendMessageA(application, WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_EQ(SendMessageA(application, WM_GETICON, ICON_SMALL, 0), 0);
 }

@@ -140,12 +140,13 @@ TEST_F(SlideCycleOnWine, RealTimerTicksNeverPrepareTwoSlidesForOneTurn) {
   int ticks = 0;
   int depth = 0, deepest = 0;
   std::vector<int> ticksAtSlide;
+  size_t visitsCounted = browser.visits.size();
   ui::Timer timer(1, [&] {
     ++ticks;
     deepest = std::max(deepest, ++depth);
-    const size_t before = browser.visits.size();
     cycle.Timer1Timer();
-    if (browser.visits.size() > before) ticksAtSlide.push_back(ticks);
+    // Counted by the tick that prepared it: the ticks it ran nested in see it only afterwards.
+    for (; visitsCounted < browser.visits.size(); ++visitsCounted) ticksAtSlide.push_back(ticks);
     --depth;
   });
   timer.SetEnabled(true);
