@@ -63,12 +63,25 @@ std::vector<MonitorArea> SystemMonitors() {
 
 MonitorWall::MonitorWall(HWND saver, const std::vector<MonitorArea>& monitors)
     : saver_(saver), random_(uint64_t(page_engine::PerformanceSeconds() * 1e9)) {
-  // Headers only: which photograph suits which monitor's shape.
-  for (int photo = 0; photo < kPhotoCount; ++photo) {
-    photoSizes_.push_back(page_engine::ProbeJpegSize(ui::ResourceBytes(PhotoResourceBase + photo))
-                              .value_or(page_engine::PhotoSize{}));
-  }
   for (const MonitorArea& area : FurtherMonitors(monitors)) Add(area);
+}
+
+std::span<const page_engine::PhotoSize> MonitorWall::PhotoSizes() {
+  // Read once there is a further monitor to choose for: headers only, which photograph suits which
+  // monitor's shape. One that cannot be read is never preferred (showing it fails as it would).
+  if (photoSizes_.empty()) {
+    for (int photo = 0; photo < kPhotoCount; ++photo) {
+      photoSizes_.push_back(page_engine::ProbeJpegSize(ui::ResourceBytes(PhotoResourceBase + photo))
+                                .value_or(page_engine::PhotoSize{}));
+    }
+  }
+  return photoSizes_;
+}
+
+std::vector<int> MonitorWall::Choose(std::span<const int> alongside, std::span<const int> onScreen,
+                                     std::span<const MonitorSize> monitors) {
+  if (monitors.empty()) return {};
+  return ChooseFurtherPhotos(alongside, onScreen, monitors, PhotoSizes(), random_);
 }
 
 void MonitorWall::Add(const MonitorArea& area) {
@@ -103,7 +116,7 @@ bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
 void MonitorWall::PrepareNext(std::optional<int> primaryPhoto) {
   std::vector<int> alongside;
   if (primaryPhoto) alongside.push_back(*primaryPhoto);
-  next_ = NextChange{primaryPhoto, ChooseFurtherPhotos(alongside, OnScreen(), ScreenSizes(), photoSizes_, random_)};
+  next_ = NextChange{primaryPhoto, Choose(alongside, OnScreen(), ScreenSizes())};
   for (size_t i = 0; i < screens_.size(); ++i) {
     const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + next_->photos[i]);
     screens_[i].window->DrawAhead([jpeg](page_engine::Frame recycled, int width, int height) {
@@ -118,7 +131,7 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
     chosen = std::move(next_->photos);
   } else {
     const int alongside[] = {primaryPhoto};
-    chosen = ChooseFurtherPhotos(alongside, OnScreen(), ScreenSizes(), photoSizes_, random_);
+    chosen = Choose(alongside, OnScreen(), ScreenSizes());
   }
   next_.reset();
   primaryPhoto_ = primaryPhoto;
@@ -174,7 +187,7 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
       // The show is on: the new monitor shows a photograph at once, one no other monitor shows.
       const std::vector<int> onScreen = OnScreen();
       const MonitorSize size[] = {{area.Width(), area.Height()}};
-      added.photo = ChooseFurtherPhotos(onScreen, onScreen, size, photoSizes_, random_).front();
+      added.photo = Choose(onScreen, onScreen, size).front();
       added.window->ReplacePage(PhotoPage(added.photo, area.Width(), area.Height()));
     }
   }

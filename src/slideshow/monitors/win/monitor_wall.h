@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "page_engine/frame.h"
@@ -56,6 +57,10 @@ class MonitorWall {
   bool StillFits(const NextChange& next, int primaryPhoto) const;
   std::vector<int> OnScreen() const;
   std::vector<MonitorSize> ScreenSizes() const;
+  std::span<const page_engine::PhotoSize> PhotoSizes();
+  // The photographs for `monitors` (ChooseFurtherPhotos with the wall's photographs and draws).
+  std::vector<int> Choose(std::span<const int> alongside, std::span<const int> onScreen,
+                          std::span<const MonitorSize> monitors);
   void Add(const MonitorArea& area);
 
   HWND saver_;
