@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "config/jpeg_bitmap.h"
+#include "config/program_icon.h"
 #include "config/product_about.h"
 #include "resource_ids.h"
 #include "saver_host/win/host_window.h"
@@ -42,21 +43,6 @@ std::optional<int32_t> ActiveTabSheetFor(ConfigPage page) {
   return std::nullopt;
 }
 
-// Shared icons (LR_SHARED) belong to the module: nothing to destroy. Without the resource the
-// window keeps the system's generic icon, which is all there is to do about it.
-void SetProgramIcon(HWND window) {
-  const HINSTANCE module = GetModuleHandleA(nullptr);
-  const struct {
-    WPARAM which;
-    int width, height;
-  } sizes[] = {{ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
-               {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)}};
-  for (const auto& size : sizes) {
-    HANDLE icon = LoadImageA(module, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, size.width, size.height, LR_SHARED);
-    if (icon) SendMessageA(window, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
-  }
-}
-
 }  // namespace
 
 TConfig::TConfig() {
@@ -68,6 +54,8 @@ TConfig::TConfig() {
 TConfig::~TConfig() {
   // Destroy the controls while the fonts and pictures they show still exist.
   if (Handle()) DestroyWindow(Handle());
+  // The application's window outlives the icons it was given.
+  if (HWND application = ui::Application::Instance().Handle()) ShowProgramIcons(application, ProgramIcons{});
   if (disabledHost_) EnableWindow(disabledHost_, TRUE);
 }
 
@@ -122,13 +110,24 @@ void TConfig::ApplyDpi(int dpi, const RECT* suggested) {
     SetWindowPos(Handle(), nullptr, 0, 0, frame.cx + dx, frame.cy + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   layout_.Rescale(dpi);
+  ShowIcons();
+}
+
+void TConfig::ShowIcons() {
+  // The program's icon on the dialog's task-bar button and in Alt+Tab, for both windows that can
+  // show there, at the sizes of the dialog's DPI. The icons shown until now go once replaced.
+  ProgramIcons icons = LoadProgramIcons(dpi_);
+  for (HWND window : {Handle(), ui::Application::Instance().Handle()}) ShowProgramIcons(window, icons);
+  icons_ = std::move(icons);
 }
 
 void TConfig::FormCreate() {
-  // The program's icon on the dialog's task-bar button and in Alt+Tab, for both windows that can show there.
-  for (HWND window : {Handle(), ui::Application::Instance().Handle()}) SetProgramIcon(window);
   // The window may have come up on a monitor of another DPI than the screen's.
-  if (const int dpi = ui::WindowDpi(Handle()); dpi != dpi_) ApplyDpi(dpi, nullptr);
+  if (const int dpi = ui::WindowDpi(Handle()); dpi != dpi_) {
+    ApplyDpi(dpi, nullptr);
+  } else {
+    ShowIcons();
+  }
   layout_.LoadPicture(ControlId::Image1, InfoPictureResource, true, true);
   LoadSettings();
   SetWindowTextA(Handle(), product::kTitle);

@@ -7,6 +7,7 @@
 #include "config/config_controls.h"
 #include "config/config_layout.h"
 #include "config/link_targets.h"
+#include "config/program_icon.h"
 #include "ui/com_apartment.h"
 #include "ui/form.h"
 
@@ -62,6 +63,7 @@ class TConfig : public ui::Form {
   // (at `suggested`'s top-left where the system names a place).
   SIZE FrameSize(int dpi) const;
   void ApplyDpi(int dpi, const RECT* suggested);
+  void ShowIcons();
 
   // Keyboard (config_keyboard.cpp).
   void MoveFocus(bool forward);
@@ -72,6 +74,7 @@ class TConfig : public ui::Form {
 
   ui::ComApartment com_;  // the links open through the shell
   ConfigLayout layout_;
+  ProgramIcons icons_;  // what the dialog and the application's window show
   int dpi_ = 96;
   HWND disabledHost_ = nullptr;  // the host window this dialog disabled, until it enables it again
   HWND focusOnDeactivate_ = nullptr;

@@ -13,7 +13,9 @@ from duskmeadow_e2e.saver import SaverTestCase
 WARM_UP_SLIDES = 9
 MEASURED_SLIDES = 9
 ALLOWED_HANDLE_GROWTH = 2  # the system's own transient handles
-ALLOWED_MEMORY_GROWTH = 1024 * 1024  # a frame or decoded photograph leaked a slide passes this at once
+# A photograph's file is up to 1 MB: one more or less of them in the heap at a sample is no leak.
+# A frame or decoded photograph (5 MB at 1280 x 1024) leaked a slide passes this at once.
+ALLOWED_MEMORY_GROWTH = 3 * 1024 * 1024
 
 
 class Soak(SaverTestCase):

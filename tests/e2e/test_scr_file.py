@@ -1,5 +1,5 @@
-"""The shipped file itself: a 64-bit Windows GUI program under 4 MiB that needs no DLL besides the
-system's own (the C++ runtime, threads and libjpeg-turbo are linked in)."""
+"""The shipped file itself: a 64-bit Windows GUI program of at most 10 MiB, its photographs included,
+that needs no DLL besides the system's own (the C++ runtime, threads and libjpeg-turbo are linked in)."""
 import os
 import struct
 import unittest
@@ -45,7 +45,7 @@ class ShippedFile(unittest.TestCase):
         self.assertEqual(pe["machine"], 0x8664, "x86-64")
         self.assertEqual(pe["magic"], 0x20B, "PE32+")
         self.assertEqual(pe["subsystem"], 2, "Windows GUI subsystem")
-        self.assertLessEqual(pe["size"], 4 * 1024 * 1024)
+        self.assertLessEqual(pe["size"], 10 * 1024 * 1024)
         self.assertIn("kernel32.dll", pe["dlls"])
         self.assertEqual([d for d in pe["dlls"] if d not in SYSTEM_DLLS], [], "only system DLLs")
 

@@ -29,14 +29,33 @@ struct MonitorArea {
 // primary among them, the first one counts as the primary.
 std::vector<MonitorArea> FurtherMonitors(std::vector<MonitorArea> monitors);
 
-// The photographs (0 .. photoCount-1) the further monitors show next, one for each of `monitors`,
-// alongside `shownAlongside` (the primary's next photograph, and any other monitor's that stays).
-// No two are the same while there are photographs enough;
-// within that, those on no screen now (`onScreen`) come first, so a transition never shows one
-// photograph on two monitors while it can be helped. The draws come from `random` alone, so the
-// primary's own pseudo-random sequence is never touched.
+// A monitor's size in pixels.
+struct MonitorSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The pixels of a monitor that stay black around `photo` on its page (the photograph fitted by the
+// show's rule); all of them for a photograph of no size (one that cannot be read).
+int64_t BlackPixels(MonitorSize monitor, page_engine::PhotoSize photo);
+
+// Whether a monitor shows `photo` badly enough to take the photograph that leaves it least black
+// instead: it is upright (portrait), or it is much wider than the photograph takes (fitted, the
+// photograph leaves more than a quarter of its width black).
+bool WantsLeastBlack(MonitorSize monitor, page_engine::PhotoSize photo);
+
+// The photographs (indexes into `photos`, which gives their sizes) the further monitors show next,
+// one for each of `monitors`, alongside `shownAlongside` (the primary's next photograph, and any
+// other monitor's that stays). No two are the same while there are photographs enough; within that,
+// those on no screen now (`onScreen`) come first, so a transition never shows one photograph on two
+// monitors while it can be helped. Among those a monitor takes one at random, unless that one
+// would show badly on it (WantsLeastBlack): then it takes the one that leaves it least black (at
+// random among equals). The draws come from `random` alone, so the primary's own pseudo-random
+// sequence is never touched.
 std::vector<int> ChooseFurtherPhotos(std::span<const int> shownAlongside, std::span<const int> onScreen,
-                                     size_t monitors, int photoCount, page_engine::SeededStream& random);
+                                     std::span<const MonitorSize> monitors,
+                                     std::span<const page_engine::PhotoSize> photos,
+                                     page_engine::SeededStream& random);
 
 // The page a further monitor shows a photograph on: what the show's slide page says for a window of
 // the monitor's size (black, the photo centred, fitted by height or width by the same fit rule).

@@ -11,6 +11,11 @@ bool Decode(page_engine::JpegDecompressor& jpeg, std::span<const std::uint8_t> f
   probe.height = static_cast<int>(info.image_height);
   probe.components = info.num_components;
   probe.progressive = info.progressive_mode != 0;
+  probe.restartInterval = static_cast<int>(info.restart_interval);
+  // Of the frame's interleaved scans (the first scan of a progressive file is one).
+  const int mcuWidth = info.max_h_samp_factor * DCTSIZE, mcuHeight = info.max_v_samp_factor * DCTSIZE;
+  probe.mcuColumns = (probe.width + mcuWidth - 1) / mcuWidth;
+  probe.mcuRows = (probe.height + mcuHeight - 1) / mcuHeight;
   info.out_color_space = JCS_RGB;
   if (!jpeg.Start()) return false;
   probe.rgb.resize(static_cast<size_t>(probe.width) * probe.height * 3);
@@ -19,6 +24,16 @@ bool Decode(page_engine::JpegDecompressor& jpeg, std::span<const std::uint8_t> f
     if (!jpeg.ReadRows(&row, 1)) return false;
   }
   return jpeg.Finish();
+}
+
+// Inside entropy-coded data a 0xFF byte is followed by a stuffed 0x00, so FF D0 to FF D7 is always
+// a restart marker.
+int CountRestartMarkers(std::span<const std::uint8_t> file) {
+  int markers = 0;
+  for (size_t i = 0; i + 1 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] >= 0xD0 && file[i + 1] <= 0xD7) ++markers;
+  }
+  return markers;
 }
 
 }  // namespace
@@ -37,6 +52,7 @@ JpegProbe ProbeJpeg(std::span<const std::uint8_t> file) {
   // Warnings (corrupt or truncated data) are counted, not fatal: the tests judge them.
   page_engine::JpegDecompressor jpeg(page_engine::JpegDecompressor::Warnings::Count);
   probe.decoded = Decode(jpeg, file, probe);
+  probe.restartMarkers = CountRestartMarkers(file);
   if (!probe.decoded) probe.error = jpeg.ErrorMessage();
   probe.warnings = jpeg.WarningCount();
   return probe;

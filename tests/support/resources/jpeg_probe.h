@@ -14,6 +14,10 @@ struct JpegProbe {
   int height = 0;
   int components = 0;
   bool progressive = false;       // SOF2 rather than SOF0/SOF1
+  int mcuColumns = 0;             // minimum coded units across the frame, of its interleaved scans
+  int mcuRows = 0;                // and down
+  int restartInterval = 0;        // MCUs between restart markers (the first scan's DRI); 0 without
+  int restartMarkers = 0;         // RST0-RST7 markers in the file, every scan's counted
   std::vector<std::uint8_t> rgb;  // width * height * 3, top row first
 
   // The pixel at x,y as 0xRRGGBB.

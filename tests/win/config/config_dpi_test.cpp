@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "config/program_icon.h"
 #include "support/config/config_test_support.h"
 
 namespace {
@@ -113,6 +114,32 @@ TEST_F(DpiTest, EverythingScalesForAnotherMonitorAndComesBackExactlyAt96) {
   for (const auto& [number, place] : stored.places) {
     const RECT& now = back.places.at(number);
     EXPECT_TRUE(EqualRect(&now, &place)) << config::ControlName(number);
+  }
+}
+
+// The icon's width as the window shows it (WM_GETICON).
+int IconWidth(HWND window, WPARAM which) {
+  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, which, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// The dialog's icons follow its DPI: the big one (Alt+Tab) and the small one (caption, task bar)
+// at the system's icon sizes for that DPI, each the icon's own image of that size.
+TEST_F(DpiTest, TheIconsTakeTheSizesOfTheDialogsDpi) {
+  DialogUnderTest under;
+  for (int dpi : {96, 120, 144, 192, 96}) {
+    MoveToDpi(under, dpi);
+    const SIZE big = config::IconSizeForDpi(true, dpi), small = config::IconSizeForDpi(false, dpi);
+    EXPECT_EQ(big.cx, Scaled(32, dpi)) << dpi;
+    EXPECT_EQ(small.cx, Scaled(16, dpi)) << dpi;
+    EXPECT_EQ(IconWidth(under.dialog().Handle(), ICON_BIG), big.cx) << dpi;
+    EXPECT_EQ(IconWidth(under.dialog().Handle(), ICON_SMALL), small.cx) << dpi;
   }
 }
 

@@ -74,24 +74,35 @@ TEST_F(HostTest, AHandleThatNamesNoWindowOpensTheDialogWithoutOwner) {
   EXPECT_TRUE(dialog.closed());
 }
 
+// The icon's width as a window shows it (WM_GETICON); 0 without one.
+int ShownIconWidth(HWND window, WPARAM which) {
+  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, which, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
 TEST_F(HostTest, TheDialogsWindowsCarryTheProgramsIconLargeAndSmall) {
-  DialogUnderTest dialog;
-  const HINSTANCE module = GetModuleHandleA(nullptr);
-  const struct {
-    WPARAM which;
-    int metricX, metricY;
-  } sizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
-  for (HWND window : {dialog.dialog().Handle(), ui::Application::Instance().Handle()}) {
-    for (const auto& size : sizes) {
-      // Shared icons of one resource and size are one handle.
-      HANDLE expected = LoadImageA(module, MAKEINTRESOURCEA(100), IMAGE_ICON, GetSystemMetrics(size.metricX),
-                                   GetSystemMetrics(size.metricY), LR_SHARED);
-      ASSERT_NE(expected, nullptr);
-      EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageA(window, WM_GETICON, size.which, 0)), expected)
-          << (window == dialog.dialog().Handle() ? "dialog" : "application window") << " icon " << size.which;
+  HWND application = nullptr;
+  {
+    DialogUnderTest dialog;
+    application = ui::Application::Instance().Handle();
+    ASSERT_NE(application, nullptr);
+    for (HWND window : {dialog.dialog().Handle(), application}) {
+      const char* name = window == application ? "application window" : "dialog";
+      EXPECT_EQ(ShownIconWidth(window, ICON_BIG), GetSystemMetrics(SM_CXICON)) << name;
+      EXPECT_EQ(ShownIconWidth(window, ICON_SMALL), GetSystemMetrics(SM_CXSMICON)) << name;
     }
+    dialog.Click(ControlId::Button10);
   }
-  dialog.Click(ControlId::Button10);
+  // The icons go with the dialog; the application's window, which stays, is left with none of them.
+  ASSERT_TRUE(IsWindow(application));
+  EXPECT_EQ(SendMessageA(application, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(SendMessageA(application, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
 // The shell opens the links only on a thread with an apartment-threaded COM.

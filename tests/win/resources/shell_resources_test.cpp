@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -36,40 +39,73 @@ BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR first) {
   return FALSE;
 }
 
-TEST(resources_icon, TheFirstIconIs100WithOne32By32ImageOf256Colours) {
+std::vector<GroupIconEntry> IconGroupEntries(std::span<const std::uint8_t> group) {
+  GroupIconHeader header;
+  if (group.size() < sizeof header) return {};
+  std::memcpy(&header, group.data(), sizeof header);
+  if (header.type != 1 || group.size() != sizeof header + header.count * sizeof(GroupIconEntry)) return {};
+  std::vector<GroupIconEntry> entries(header.count);
+  std::memcpy(entries.data(), group.data() + sizeof header, entries.size() * sizeof(GroupIconEntry));
+  return entries;
+}
+
+// The shell takes the first image of the first icon for a screen saver: 32 x 32 of 256 colours.
+// Then the sizes Windows shows an icon at from 100 to 200 % scaling, in true colour with alpha, the
+// largest stored as PNG: the file stays sharp in Explorer, the task bar and Alt+Tab at any scaling.
+TEST(resources_icon, Icon100Holds256ColoursAt32FirstThenEverySizeWindowsShowsInTrueColour) {
   LPSTR first = nullptr;
   EnumResourceNamesA(GetModuleHandleA(nullptr), RT_GROUP_ICON, TakeFirstName, reinterpret_cast<LONG_PTR>(&first));
   ASSERT_TRUE(first != nullptr && IS_INTRESOURCE(first)) << "no numbered icon group";
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(first), static_cast<ULONG_PTR>(IDI_APP));
 
-  auto group = ResourceBytes(RT_GROUP_ICON, IDI_APP);
-  ASSERT_EQ(group.size(), sizeof(GroupIconHeader) + sizeof(GroupIconEntry));
-  GroupIconHeader header;
-  GroupIconEntry entry;
-  std::memcpy(&header, group.data(), sizeof header);
-  std::memcpy(&entry, group.data() + sizeof header, sizeof entry);
-  EXPECT_EQ(header.type, 1);
-  EXPECT_EQ(header.count, 1);
-  EXPECT_EQ(entry.width, 32);
-  EXPECT_EQ(entry.height, 32);
-  EXPECT_EQ(entry.colour_count, 0);
-  EXPECT_EQ(entry.bit_count, 8);
+  const std::vector<GroupIconEntry> entries = IconGroupEntries(ResourceBytes(RT_GROUP_ICON, IDI_APP));
+  struct Expected {
+    int size;
+    int bits;
+  };
+  const Expected expected[] = {{32, 8}, {16, 32}, {20, 32}, {24, 32}, {32, 32}, {40, 32}, {48, 32}, {64, 32}, {256, 32}};
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const GroupIconEntry& entry = entries[i];
+    const int size = expected[i].size;
+    SCOPED_TRACE("image " + std::to_string(i) + ", " + std::to_string(size) + " pixels");
+    EXPECT_EQ(entry.width, size % 256) << "256 is written as 0";
+    EXPECT_EQ(entry.height, size % 256);
+    EXPECT_EQ(entry.colour_count, 0);
+    EXPECT_EQ(entry.bit_count, expected[i].bits);
+    auto image = ResourceBytes(RT_ICON, entry.icon_id);
+    EXPECT_EQ(entry.bytes, image.size());
+    if (size == 256) {
+      const std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+      ASSERT_GE(image.size(), sizeof png);
+      EXPECT_EQ(std::memcmp(image.data(), png, sizeof png), 0) << "stored as PNG";
+      continue;
+    }
+    ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER bitmap;
+    std::memcpy(&bitmap, image.data(), sizeof bitmap);
+    EXPECT_EQ(bitmap.biWidth, size);
+    EXPECT_EQ(bitmap.biHeight, 2 * size) << "colour image and mask, stacked";
+    EXPECT_EQ(bitmap.biBitCount, expected[i].bits);
+    const size_t palette = expected[i].bits == 8 ? 256 * sizeof(RGBQUAD) : 0;
+    const size_t maskRow = ((size + 31) / 32) * 4;
+    EXPECT_EQ(image.size(), sizeof bitmap + palette + size_t(size) * size * expected[i].bits / 8 + maskRow * size);
+  }
 
-  // The image itself: 8 bits a pixel, 256 palette entries, colour pixels and the AND mask.
-  auto image = ResourceBytes(RT_ICON, entry.icon_id);
-  ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
-  BITMAPINFOHEADER bitmap;
-  std::memcpy(&bitmap, image.data(), sizeof bitmap);
-  EXPECT_EQ(bitmap.biWidth, 32);
-  EXPECT_EQ(bitmap.biHeight, 64) << "colour image and mask, stacked";
-  EXPECT_EQ(bitmap.biBitCount, 8);
-  EXPECT_EQ(image.size(), sizeof bitmap + 256 * sizeof(RGBQUAD) + 32 * 32 + 32 * 4);
-  EXPECT_EQ(entry.bytes, image.size());
-
-  HICON icon =
-      static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 32, 32, 0));
-  EXPECT_NE(icon, nullptr);
-  if (icon) DestroyIcon(icon);
+  // Each size loads as an icon of that size.
+  for (int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
+    HICON icon = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, size, size, 0));
+    ASSERT_NE(icon, nullptr) << size;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, size);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
 }
 
 TEST(resources_strings, StringOneIsTheProductTitle) {

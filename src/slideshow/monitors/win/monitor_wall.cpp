@@ -66,6 +66,24 @@ MonitorWall::MonitorWall(HWND saver, const std::vector<MonitorArea>& monitors)
   for (const MonitorArea& area : FurtherMonitors(monitors)) Add(area);
 }
 
+std::span<const page_engine::PhotoSize> MonitorWall::PhotoSizes() {
+  // Read once there is a further monitor to choose for: headers only, which photograph suits which
+  // monitor's shape. One that cannot be read is never preferred (showing it fails as it would).
+  if (photoSizes_.empty()) {
+    for (int photo = 0; photo < kPhotoCount; ++photo) {
+      photoSizes_.push_back(page_engine::ProbeJpegSize(ui::ResourceBytes(PhotoResourceBase + photo))
+                                .value_or(page_engine::PhotoSize{}));
+    }
+  }
+  return photoSizes_;
+}
+
+std::vector<int> MonitorWall::Choose(std::span<const int> alongside, std::span<const int> onScreen,
+                                     std::span<const MonitorSize> monitors) {
+  if (monitors.empty()) return {};
+  return ChooseFurtherPhotos(alongside, onScreen, monitors, PhotoSizes(), random_);
+}
+
 void MonitorWall::Add(const MonitorArea& area) {
   Screen screen;
   screen.window = std::make_unique<FurtherMonitorWindow>(saver_, area);
@@ -82,6 +100,12 @@ std::vector<int> MonitorWall::OnScreen() const {
   return photos;
 }
 
+std::vector<MonitorSize> MonitorWall::ScreenSizes() const {
+  std::vector<MonitorSize> sizes;
+  for (const Screen& screen : screens_) sizes.push_back({screen.window->PageWidth(), screen.window->PageHeight()});
+  return sizes;
+}
+
 bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
   if (next.photos.size() != screens_.size()) return false;
   if (next.primaryPhoto) return *next.primaryPhoto == primaryPhoto;
@@ -92,7 +116,7 @@ bool MonitorWall::StillFits(const NextChange& next, int primaryPhoto) const {
 void MonitorWall::PrepareNext(std::optional<int> primaryPhoto) {
   std::vector<int> alongside;
   if (primaryPhoto) alongside.push_back(*primaryPhoto);
-  next_ = NextChange{primaryPhoto, ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_)};
+  next_ = NextChange{primaryPhoto, Choose(alongside, OnScreen(), ScreenSizes())};
   for (size_t i = 0; i < screens_.size(); ++i) {
     const std::span<const uint8_t> jpeg = ui::ResourceBytes(PhotoResourceBase + next_->photos[i]);
     screens_[i].window->DrawAhead([jpeg](page_engine::Frame recycled, int width, int height) {
@@ -107,7 +131,7 @@ void MonitorWall::ChangeTogether(int primaryPhoto, const page_engine::Transition
     chosen = std::move(next_->photos);
   } else {
     const int alongside[] = {primaryPhoto};
-    chosen = ChooseFurtherPhotos(alongside, OnScreen(), screens_.size(), kPhotoCount, random_);
+    chosen = Choose(alongside, OnScreen(), ScreenSizes());
   }
   next_.reset();
   primaryPhoto_ = primaryPhoto;
@@ -162,7 +186,8 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
     if (primaryPhoto_ >= 0) {
       // The show is on: the new monitor shows a photograph at once, one no other monitor shows.
       const std::vector<int> onScreen = OnScreen();
-      added.photo = ChooseFurtherPhotos(onScreen, onScreen, 1, kPhotoCount, random_).front();
+      const MonitorSize size[] = {{area.Width(), area.Height()}};
+      added.photo = Choose(onScreen, onScreen, size).front();
       added.window->ReplacePage(PhotoPage(added.photo, area.Width(), area.Height()));
     }
   }

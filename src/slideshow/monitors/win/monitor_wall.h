@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "page_engine/frame.h"
@@ -55,12 +56,18 @@ class MonitorWall {
   // The chosen photographs still fit a change to `primaryPhoto` with these windows.
   bool StillFits(const NextChange& next, int primaryPhoto) const;
   std::vector<int> OnScreen() const;
+  std::vector<MonitorSize> ScreenSizes() const;
+  std::span<const page_engine::PhotoSize> PhotoSizes();
+  // The photographs for `monitors` (ChooseFurtherPhotos with the wall's photographs and draws).
+  std::vector<int> Choose(std::span<const int> alongside, std::span<const int> onScreen,
+                          std::span<const MonitorSize> monitors);
   void Add(const MonitorArea& area);
 
   HWND saver_;
   std::vector<Screen> screens_;
   int primaryPhoto_ = -1;
   std::optional<NextChange> next_;
+  std::vector<page_engine::PhotoSize> photoSizes_;  // of every photograph, by index ({0, 0}: unreadable)
   page_engine::SeededStream random_;
 };
 

@@ -50,7 +50,8 @@ TEST(PhotoRecoding, RecodedPhotosDrawTheSamePixelsAtEverySize) {
       {"111-evening-glow", ShippedPhoto("111-evening-glow.jpg")},
       {"113-darkest-hour", ShippedPhoto("113-darkest-hour.jpg")},
       {"115-by-the-water", ShippedPhoto("115-by-the-water.jpg")},
-      {"116-green-meadow", ShippedPhoto("116-green-meadow.jpg")},
+      {"116-forest-path", ShippedPhoto("116-forest-path.jpg")},
+      {"118-autumn-meadow", ShippedPhoto("118-autumn-meadow.jpg")},
       {"progressive greyscale", page_test::EncodeJpeg(90, 70, pattern, grey)},
       {"progressive 4:4:4", page_test::EncodeJpeg(90, 70, pattern, fullChroma)},
   };

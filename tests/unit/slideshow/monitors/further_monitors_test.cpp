@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 
 #include "page_engine/page/page_layout.h"
 #include "slideshow/show/page_text.h"
@@ -16,6 +17,15 @@ using namespace slideshow;
 namespace {
 
 constexpr int kPhotos = 9;
+
+// Monitors and photographs of one landscape shape: every choice is a random one.
+const std::vector<page_engine::PhotoSize> kSameShapePhotos(kPhotos, page_engine::PhotoSize{1600, 1000});
+
+std::vector<int> Choose(std::span<const int> alongside, std::span<const int> onScreen, size_t monitors,
+                        page_engine::SeededStream& random) {
+  const std::vector<MonitorSize> sizes(monitors, MonitorSize{1920, 1200});
+  return ChooseFurtherPhotos(alongside, onScreen, sizes, kSameShapePhotos, random);
+}
 
 TEST(FurtherMonitors, EveryMonitorButThePrimaryOnceInReadingOrder) {
   const MonitorArea primary{0, 0, 1280, 1024, true};
@@ -53,7 +63,7 @@ TEST(FurtherMonitors, NoTwoMonitorsShowOnePhotoWhilePhotosSuffice) {
         std::vector<int> onScreen{(primary + 4) % kPhotos};
         for (size_t i = 0; i < further; ++i) onScreen.push_back(int((primary + 1 + i) % kPhotos));
         const int alongside[] = {primary};
-        const std::vector<int> chosen = ChooseFurtherPhotos(alongside, onScreen, further, kPhotos, random);
+        const std::vector<int> chosen = Choose(alongside, onScreen, further, random);
         ASSERT_EQ(chosen.size(), further);
         std::set<int> distinct{primary};
         for (int photo : chosen) {
@@ -81,7 +91,7 @@ TEST(FurtherMonitors, AddedMonitorShowsAPhotoNoOtherShows) {
   page_engine::SeededStream random(11);
   const int showing[] = {0, 1, 2, 3, 4, 5, 6, 7};
   for (int round = 0; round < 20; ++round) {
-    EXPECT_EQ(ChooseFurtherPhotos(showing, showing, 1, kPhotos, random), std::vector<int>{8});
+    EXPECT_EQ(Choose(showing, showing, 1, random), std::vector<int>{8});
   }
 }
 
@@ -89,8 +99,93 @@ TEST(FurtherMonitors, ChoicesVaryFromChangeToChange) {
   page_engine::SeededStream random(7);
   std::set<int> seen;
   const int alongside[] = {0};
-  for (int change = 0; change < 50; ++change) seen.insert(ChooseFurtherPhotos(alongside, {}, 1, kPhotos, random).at(0));
+  for (int change = 0; change < 50; ++change) seen.insert(Choose(alongside, {}, 1, random).at(0));
   EXPECT_EQ(seen.size(), size_t(kPhotos - 1)) << "every photograph but the primary's comes up";
+}
+
+// The shipped set's shapes, by photo index: 16:10 (0, 1, 3, 4, 5), 16:9 (2), upright 3:4 (6),
+// 2.35:1 (7), 3:2 (8).
+const std::vector<page_engine::PhotoSize> kShippedShapes = {
+    {2560, 1600}, {2560, 1600}, {3840, 2160}, {2560, 1600}, {2560, 1600},
+    {2560, 1600}, {1200, 1600}, {3840, 1634}, {3088, 2056},
+};
+
+// A monitor that is upright, or much wider than the photograph drawn for it takes, shows instead
+// the photograph that leaves it least black, among those on no other screen; the primary's next one
+// is never among them.
+TEST(FurtherMonitors, UprightAndVeryWideMonitorsTakeThePhotoThatLeavesThemLeastBlack) {
+  struct Case {
+    const char* name;
+    MonitorSize monitor;
+    std::vector<int> alongside;  // the primary's next
+    std::vector<int> onScreen;
+    int expected;
+  };
+  const Case cases[] = {
+      {"upright 1080x1920: the upright photograph", {1080, 1920}, {0}, {0}, 6},
+      {"upright 1200x1920, the upright one on the primary next: the least wide", {1200, 1920}, {6}, {0}, 8},
+      {"upright 1080x1920, the upright one on another screen now", {1080, 1920}, {0}, {0, 6}, 8},
+      {"upright 768x1024", {768, 1024}, {1}, {}, 6},
+      {"32:9 5120x1440: the panorama", {5120, 1440}, {0}, {0}, 7},
+      {"32:9, the panorama on the primary next: 16:9", {5120, 1440}, {7}, {}, 2},
+      {"21:9 3440x1440: the panorama", {3440, 1440}, {3}, {}, 7},
+      {"21:9, the panorama on screen now", {3440, 1440}, {3}, {7}, 2},
+  };
+  for (const Case& c : cases) {
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+      page_engine::SeededStream random(seed);
+      const MonitorSize monitors[] = {c.monitor};
+      EXPECT_EQ(ChooseFurtherPhotos(c.alongside, c.onScreen, monitors, kShippedShapes, random),
+                std::vector<int>{c.expected})
+          << c.name << ", seed " << seed;
+    }
+  }
+}
+
+// On a common landscape monitor the choice stays a random one, except that a photograph which would
+// leave much of its width black is never kept.
+TEST(FurtherMonitors, LandscapeMonitorsKeepARandomChoice) {
+  struct Case {
+    const char* name;
+    MonitorSize monitor;
+    std::set<int> never;
+  };
+  const Case cases[] = {
+      {"16:9 1920x1080", {1920, 1080}, {0, 6}},  // 6 would leave 44 % of the width black
+      {"16:10 1920x1200", {1920, 1200}, {0, 6}},
+      {"5:4 1280x1024", {1280, 1024}, {0, 6}},
+      {"4:3 1024x768", {1024, 768}, {0, 6}},
+  };
+  for (const Case& c : cases) {
+    page_engine::SeededStream random(99);
+    std::set<int> seen;
+    const int alongside[] = {0};
+    const MonitorSize monitors[] = {c.monitor};
+    for (int change = 0; change < 200; ++change) {
+      seen.insert(ChooseFurtherPhotos(alongside, {}, monitors, kShippedShapes, random).at(0));
+    }
+    for (int photo : c.never) EXPECT_EQ(seen.count(photo), 0u) << c.name << ": photo " << photo;
+    EXPECT_EQ(seen.size(), size_t(kPhotos) - c.never.size()) << c.name;
+  }
+}
+
+TEST(FurtherMonitors, BlackPixelsFollowTheFitRule) {
+  struct Case {
+    MonitorSize monitor;
+    page_engine::PhotoSize photo;
+    int64_t black;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {3840, 2160}, 0},
+      {{1920, 1080}, {2560, 1600}, (1920 - 1728) * 1080},  // fills the height, 1728 wide
+      {{1080, 1920}, {2560, 1600}, 1080 * (1920 - 675)},   // fills the width, 675 high
+      {{1024, 768}, {36, 28}, (1024 - 987) * 768},         // round(768 / 28 * 36) = 987
+      {{1024, 768}, {0, 0}, 1024 * 768},                   // unreadable: all black
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlackPixels(c.monitor, c.photo), c.black)
+        << c.photo.width << "x" << c.photo.height << " on " << c.monitor.width << "x" << c.monitor.height;
+  }
 }
 
 // A further monitor's page is laid out exactly as the show's slide page for a window of the

@@ -8,11 +8,14 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page_engine/frame.h"
 #include "resource_ids.h"
+#include "slideshow/monitors/further_monitors.h"
 #include "slideshow/show/page_text.h"
 #include "slideshow/show/pseudo_random.h"
 #include "slideshow/show/slide_cycle.h"
@@ -286,4 +289,82 @@ TEST_F(SlideCycleTest, NoSlideOnceTheRunHasEnded) {
   cycle.Timer1Timer();
   EXPECT_EQ(host.writes, writesBefore);
   EXPECT_EQ(browser.navigations.size(), 1u);
+}
+
+namespace {
+
+// The slideshow window's part in a run on several monitors, as the saver plays it: beside every
+// slide, and a slide ahead, the further monitors' photographs are chosen (an upright, a very wide
+// and a common monitor, photographs of the shipped set's shapes). Every file write is recorded.
+class HostBesideFurtherMonitors : public FakeHost {
+ public:
+  explicit HostBesideFurtherMonitors(bool furtherMonitors) : furtherMonitors_(furtherMonitors) {}
+  void SaveFile(const std::string& path, std::span<const uint8_t> bytes) override {
+    writeLog.emplace_back(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    FakeHost::SaveFile(path, bytes);
+  }
+  void SlideShown(int photo) override { Choose(photo); }
+  void SlideAhead(std::optional<int> photo) override {
+    FakeHost::SlideAhead(photo);
+    if (photo) Choose(*photo);
+  }
+
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> writeLog;
+  std::vector<int> furtherChoices;
+
+ private:
+  void Choose(int primary) {
+    if (!furtherMonitors_) return;
+    static const MonitorSize monitors[] = {{1080, 1920}, {5120, 1440}, {1920, 1080}};
+    static const page_engine::PhotoSize shapes[] = {{2560, 1600}, {2560, 1600}, {3840, 2160},
+                                                    {2560, 1600}, {2560, 1600}, {2560, 1600},
+                                                    {1200, 1600}, {3840, 1634}, {3088, 2056}};
+    const int alongside[] = {primary};
+    for (int photo : ChooseFurtherPhotos(alongside, onScreen_, monitors, shapes, random_)) {
+      furtherChoices.push_back(photo);
+    }
+    onScreen_.assign(furtherChoices.end() - 3, furtherChoices.end());
+    onScreen_.push_back(primary);
+  }
+
+  bool furtherMonitors_;
+  std::vector<int> onScreen_;
+  page_engine::SeededStream random_{5};
+};
+
+}  // namespace
+
+// The primary keeps its shuffle, transitions, pages and photo files byte for byte whether further
+// monitors choose their photographs beside it or not: their draws never touch its generator.
+TEST(SlideCycleBesideFurtherMonitors, ThePrimarysFilesAndNavigationsAreTheSameWithAndWithout) {
+  struct Run {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> writes;
+    std::vector<std::string> navigations;
+    std::vector<int> resourcesAsked;
+    size_t furtherChoices = 0;
+  };
+  const auto run = [](bool furtherMonitors) {
+    clockReads = 0;
+    SetClockSeedSource(CountingClock);
+    HostBesideFurtherMonitors host(furtherMonitors);
+    test_support::FakeBrowser browser;
+    SlideCycle cycle{host, browser};
+    cycle.FEffect = 24;  // a random transition each slide: every draw of the primary's shows in its pages
+    cycle.FTicksLeft = SlideCycle::kTicksBeforeFirstSlide;
+    cycle.StartShow();
+    for (int tick = 0; tick < 30 * 91; ++tick) cycle.Timer1Timer();  // three rounds and more
+    SetClockSeedSource(nullptr);
+    return Run{host.writeLog, browser.navigations, host.resourcesAsked, host.furtherChoices.size()};
+  };
+  const Run alone = run(false);
+  const Run beside = run(true);
+  ASSERT_GE(alone.navigations.size(), 31u);
+  EXPECT_GT(beside.furtherChoices, 30u) << "the further monitors chose beside every slide";
+  EXPECT_EQ(beside.navigations, alone.navigations);
+  EXPECT_EQ(beside.resourcesAsked, alone.resourcesAsked) << "the same photographs in the same order";
+  ASSERT_EQ(beside.writes.size(), alone.writes.size());
+  for (size_t i = 0; i < alone.writes.size(); ++i) {
+    EXPECT_EQ(beside.writes[i].first, alone.writes[i].first) << "write " << i;
+    EXPECT_TRUE(beside.writes[i].second == alone.writes[i].second) << "write " << i << " to " << alone.writes[i].first;
+  }
 }

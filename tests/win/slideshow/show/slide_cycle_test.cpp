@@ -88,7 +88,7 @@ TEST_F(SlideCycleOnWine, PageAndPhotoFilesAreExactlyWhatTheShowBuilt) {
     EXPECT_EQ(visit.page, std::vector<uint8_t>(expected.begin(), expected.end()));
     EXPECT_EQ(std::find(visit.page.begin(), visit.page.end(), '\n'), visit.page.end());
     EXPECT_EQ(std::find(visit.page.begin(), visit.page.end(), '\r'), visit.page.end());
-    if (size.width == 756) {
+    if (size.width < size.height) {  // an upright photograph fills the height of any landscape window
       EXPECT_NE(std::string(visit.page.begin(), visit.page.end()).find("height=\"100%\""), std::string::npos);
     }
   }
@@ -140,12 +140,13 @@ TEST_F(SlideCycleOnWine, RealTimerTicksNeverPrepareTwoSlidesForOneTurn) {
   int ticks = 0;
   int depth = 0, deepest = 0;
   std::vector<int> ticksAtSlide;
+  size_t visitsCounted = browser.visits.size();
   ui::Timer timer(1, [&] {
     ++ticks;
     deepest = std::max(deepest, ++depth);
-    const size_t before = browser.visits.size();
     cycle.Timer1Timer();
-    if (browser.visits.size() > before) ticksAtSlide.push_back(ticks);
+    // Counted by the tick that prepared it: the ticks it ran nested in see it only afterwards.
+    for (; visitsCounted < browser.visits.size(); ++visitsCounted) ticksAtSlide.push_back(ticks);
     --depth;
   });
   timer.SetEnabled(true);
