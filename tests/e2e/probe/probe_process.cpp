@@ -98,6 +98,7 @@ std::string DescribeProcess(const Arguments& args) {
   std::string json = Object()
                          .Bool("alive", exitCode == STILL_ACTIVE)
                          .Number("exitCode", exitCode)
+                         .Number("priorityClass", GetPriorityClass(process))
                          .Number("gdiObjects", gdiObjects)
                          .Number("handles", handleCount)
                          .Number("privateBytes", privateBytes)
