@@ -3,6 +3,7 @@ never loaded, in saver, preview or settings mode: the double there notes every p
 Wine prefers its own builtin winmm unless told otherwise; Windows takes the one beside the program, so
 these runs are told to prefer a native one as Windows does."""
 
+import glob
 import os
 import shutil
 
@@ -21,13 +22,15 @@ class PlantedLibrary(SaverTestCase):
         shutil.copyfile(self.env.scr, self.scr)
         planted = os.path.join(folder, "winmm.dll")
         shutil.copyfile(self.env.program("planted_winmm.dll"), planted)
-        self.marker = planted + ".loaded"
+        self.folder = folder
 
     def loads(self):
-        if not os.path.exists(self.marker):
-            return []
-        with open(self.marker, errors="replace") as marker:
-            return marker.read().splitlines()
+        """The command lines the double noted: in "<name>.loaded", the name as the loader spelled it."""
+        lines = []
+        for marker in glob.glob(os.path.join(self.folder, "*.loaded")):
+            with open(marker, errors="replace") as noted:
+                lines += noted.read().splitlines()
+        return lines
 
     def test_no_mode_loads_the_library_beside_the_program(self):
         before = self.temp_files()
