@@ -351,6 +351,23 @@ TEST(PageParser, OnlyLocalImageFilesAreNamed) {
   EXPECT_FALSE(LocalImagePath("C:\\" + std::string(32765, 'a')));
 }
 
+// The page file writes a character its code page lacks as a reference: every Unicode character but
+// NUL decodes to its UTF-8; anything that is no character stays as written.
+TEST(PageParserImage, CharacterReferencesInTheSourceDecodeToUtf8) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"(C:\Temp\&#20889;&#x771f;\a.jpg)", "C:\\Temp\\\xE5\x86\x99\xE7\x9C\x9F\\a.jpg"},
+      {R"(C:\Zo&#235;\a.jpg)", "C:\\Zo\xC3\xAB\\a.jpg"},
+      {R"(C:\&#128247;\a.jpg)", "C:\\\xF0\x9F\x93\xB7\\a.jpg"},
+      {R"(C:\Tom &amp;amp; Jerry\a.jpg)", R"(C:\Tom &amp; Jerry\a.jpg)"},
+      {R"(C:\&#xD800;&#1114112;&#;\a.jpg)", R"(C:\&#xD800;&#1114112;&#;\a.jpg)"},
+  };
+  for (const auto& [src, path] : cases) {
+    const ParsedPage page = ParsePage(std::string("<img src=\"") + src + "\" height=\"100%\">");
+    ASSERT_TRUE(page.image.has_value()) << src;
+    EXPECT_EQ(page.image->path, path) << src;
+  }
+}
+
 // The show's own folder may be a server share or use the \\?\ form (a redirected profile, a long
 // temp path): its photographs are shown, and still nothing else on a server or a device.
 TEST(PageParser, ServerAndLongFormPathsOnlyInTheShowsOwnFolder) {
