@@ -14,14 +14,14 @@ import os
 import shutil
 import time
 
-import config_support as cs
-import harness as h
-from clean_end_support import CleanEndTestCase
-from saver_support import SOUND_KEY, TRANSITIONS_KEY, TRANSITIONS_VALUE, SEEDED_TRANSITIONS, MARKER
+from duskmeadow_e2e import config as cs
+from duskmeadow_e2e import prefix_files, registry, screenshots, wine_processes, wine_session, wine_test, x_input
+from duskmeadow_e2e.clean_end import CleanEndTestCase
+from duskmeadow_e2e.saver import SOUND_KEY, TRANSITIONS_KEY, TRANSITIONS_VALUE, SEEDED_TRANSITIONS, MARKER
 
 ENVIRONMENT_KEY = "Environment"
 FOLDER = "\u5199\u771f"  # 写真
-SOUND = h.RegValue.string("C:\\users\\Public\\Music\\\u5f20\u4f1f click.wav", h.REG_EXPAND_SZ)  # 张伟
+SOUND = registry.RegValue.string("C:\\users\\Public\\Music\\\u5f20\u4f1f click.wav", registry.REG_EXPAND_SZ)  # 张伟
 BRIGHT = 0.5
 UTF8_ELEMENT = b'<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>'
 
@@ -32,7 +32,7 @@ def without_utf8_code_page(scr, folder):
     with open(scr, "rb") as f:
         data = f.read()
     if data.count(UTF8_ELEMENT) != 1:
-        raise h.HarnessError("the saver's manifest does not ask for the UTF-8 code page")
+        raise wine_session.HarnessError("the saver's manifest does not ask for the UTF-8 code page")
     comment = b"<!--" + b" " * (len(UTF8_ELEMENT) - 7) + b"-->"
     copy = os.path.join(folder, "DuskmeadowOlderWindows.scr")
     with open(copy, "wb") as f:
@@ -44,24 +44,24 @@ class NamesOutsideTheCodePage(CleanEndTestCase):
 
     def setUp(self):
         super().setUp()
-        self._restore.enter_context(h.registry_restored((ENVIRONMENT_KEY, "TMP"), (ENVIRONMENT_KEY, "TEMP")))
-        plain = h.probe("temp-path")["path"].rstrip("\\")
+        self._restore.enter_context(registry.registry_restored((ENVIRONMENT_KEY, "TMP"), (ENVIRONMENT_KEY, "TEMP")))
+        plain = wine_processes.probe("temp-path")["path"].rstrip("\\")
         self.folder = plain + "\\" + FOLDER
         os.makedirs(self.env.unix_path(self.folder), exist_ok=True)
         self.addCleanup(shutil.rmtree, self.env.unix_path(self.folder), True)
         for name in ("TMP", "TEMP"):
-            h.reg_set(ENVIRONMENT_KEY, name, h.RegValue.string(self.folder))
-        self.temp_dir = h.temp_dir()
-        h.reg_set(SOUND_KEY, "", SOUND)
-        scratch = self._restore.enter_context(h.scratch_dir())
+            registry.reg_set(ENVIRONMENT_KEY, name, registry.RegValue.string(self.folder))
+        self.temp_dir = prefix_files.temp_dir()
+        registry.reg_set(SOUND_KEY, "", SOUND)
+        scratch = self._restore.enter_context(prefix_files.scratch_dir())
         self.savers = {"shipped": self.env.scr, "older Windows": without_utf8_code_page(self.env.scr, scratch)}
 
     def assert_settings_as_seeded(self):
-        self.assertEqual(h.reg_get(SOUND_KEY, ""), SOUND, "navigation sound, byte for byte and its type")
-        self.assertEqual(h.reg_get(TRANSITIONS_KEY, TRANSITIONS_VALUE), SEEDED_TRANSITIONS, "Page_Transitions")
+        self.assertEqual(registry.reg_get(SOUND_KEY, ""), SOUND, "navigation sound, byte for byte and its type")
+        self.assertEqual(registry.reg_get(TRANSITIONS_KEY, TRANSITIONS_VALUE), SEEDED_TRANSITIONS, "Page_Transitions")
 
     def assert_sound_silenced(self):
-        self.assertEqual(h.reg_get(SOUND_KEY, ""), h.RegValue.string(SOUND.text() + MARKER, h.REG_EXPAND_SZ))
+        self.assertEqual(registry.reg_get(SOUND_KEY, ""), registry.RegValue.string(SOUND.text() + MARKER, registry.REG_EXPAND_SZ))
 
     def photo_on_screen(self, name):
         width, height = self.screen
@@ -69,12 +69,12 @@ class NamesOutsideTheCodePage(CleanEndTestCase):
 
         def shown():
             time.sleep(0.2)
-            shot = h.screenshot()
+            shot = screenshots.screenshot()
             return shot if shot.region_stats(*middle, step=8)[1] > BRIGHT else None
-        h.wait_until(shown, timeout=10, interval=0, what="the photograph on screen").save(name)
+        wine_session.wait_until(shown, timeout=10, interval=0, what="the photograph on screen").save(name)
 
     def test_the_temp_folder_as_the_user_has_it(self):
-        self.assertEqual(h.probe("temp-path")["path"], self.folder + "\\", "a program gets the folder")
+        self.assertEqual(wine_processes.probe("temp-path")["path"], self.folder + "\\", "a program gets the folder")
         self.assertTrue(self.temp_dir.rstrip("/").endswith("/" + FOLDER), self.temp_dir)
 
     def test_the_show_plays_in_the_folder_and_gives_the_sound_back(self):
@@ -87,7 +87,7 @@ class NamesOutsideTheCodePage(CleanEndTestCase):
                 self.assert_sound_silenced()
                 self.photo_on_screen(f"names_outside_code_page_{kind.replace(' ', '_')}")
                 self.assertEqual(cs.message_boxes(), [], "an error box")
-                h.key("a")
+                x_input.key("a")
                 self.assert_run_ended_cleanly(process, before)
 
     # The preview and the repair with the copy as older Windows run it, the harder case: there every
@@ -122,10 +122,10 @@ class NamesOutsideTheCodePage(CleanEndTestCase):
                 self.assert_settings_as_seeded()
 
 
-class AboutTextUnderEveryCodePage(h.WineTestCase):
+class AboutTextUnderEveryCodePage(wine_test.WineTestCase):
 
     def test_the_copyright_sign_is_right(self):
-        with h.scratch_dir() as scratch:
+        with prefix_files.scratch_dir() as scratch:
             older = without_utf8_code_page(self.env.scr, scratch)
             for scr, locale in ((self.env.scr, None), (older, None), (older, "ja_JP.UTF-8"),
                                 (older, "th_TH.UTF-8"), (older, "zh_CN.UTF-8"), (older, "ko_KR.UTF-8")):
@@ -137,8 +137,8 @@ class AboutTextUnderEveryCodePage(h.WineTestCase):
                     self.assertTrue(copyright_line.startswith("\u00a9 2026 "), repr(copyright_line))
                     self.assertEqual(copyright_line.count("\u00a9"), 2, repr(copyright_line))
                     process.kill()
-                    h.wait_until(lambda: not cs.dialogs(), what="the dialog gone")
+                    wine_session.wait_until(lambda: not cs.dialogs(), what="the dialog gone")
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

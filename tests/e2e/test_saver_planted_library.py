@@ -7,17 +7,17 @@ import glob
 import os
 import shutil
 
-import harness as h
-from saver_support import SaverTestCase, SAVER_CLASS
+from duskmeadow_e2e import prefix_files, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e.saver import SaverTestCase, SAVER_CLASS
 
-PREFER_NATIVE = {"WINEDLLOVERRIDES": h.environment().wine["WINEDLLOVERRIDES"] + ";winmm=n,b"}
+PREFER_NATIVE = {"WINEDLLOVERRIDES": wine_session.environment().wine["WINEDLLOVERRIDES"] + ";winmm=n,b"}
 
 
 class PlantedLibrary(SaverTestCase):
 
     def setUp(self):
         super().setUp()
-        folder = self._restore.enter_context(h.scratch_dir())
+        folder = self._restore.enter_context(prefix_files.scratch_dir())
         self.scr = os.path.join(folder, "Duskmeadow.scr")
         shutil.copyfile(self.env.scr, self.scr)
         planted = os.path.join(folder, "winmm.dll")
@@ -35,13 +35,13 @@ class PlantedLibrary(SaverTestCase):
     def test_no_mode_loads_the_library_beside_the_program(self):
         before = self.temp_files()
         process, window = self.start_running_saver(scr=self.scr, env=PREFER_NATIVE)
-        h.key("a")
+        x_input.key("a")
         self.assert_run_ended_cleanly(process, before)
         self.assertEqual(self.loads(), [], "the saver loaded the winmm.dll beside it")
 
         host, host_window = self.start_answering_helper(self.env.program("dusk_preview_host.exe"), ["160", "120"])
         preview = self.start_saver("/p", host_window, scr=self.scr, env=PREFER_NATIVE)
-        h.wait_until(lambda: any(c["class"] == SAVER_CLASS for c in h.window(host_window).get("children", [])),
+        wine_session.wait_until(lambda: any(c["class"] == SAVER_CLASS for c in wine_windows.window(host_window).get("children", [])),
                      what="the preview")
         self.assertEqual(self.loads(), [], "the preview loaded the winmm.dll beside it")
         host.send("destroy")  # the preview ends with the host's window
@@ -49,10 +49,10 @@ class PlantedLibrary(SaverTestCase):
         self.assertEqual(preview.wait(), 0)
 
         dialog = self.start_saver("/c", scr=self.scr, env=PREFER_NATIVE)
-        h.wait_until(lambda: any(w["visible"] for w in h.windows(SAVER_CLASS)), what="the settings dialog")
+        wine_session.wait_until(lambda: any(w["visible"] for w in wine_windows.windows(SAVER_CLASS)), what="the settings dialog")
         self.assertEqual(self.loads(), [], "the settings dialog loaded the winmm.dll beside it")
         dialog.kill()
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

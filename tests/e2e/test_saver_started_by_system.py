@@ -7,8 +7,8 @@ activation and so would end an unguarded run."""
 
 import json
 
-import harness as h
-from saver_support import SaverTestCase, SAVER_CLASS
+from duskmeadow_e2e import wine_processes, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e.saver import SaverTestCase, SAVER_CLASS
 
 IDLE_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS = 0x40, 0x20
 WM_SYSCOMMAND, SC_SCREENSAVE = 0x112, 0xF140
@@ -23,27 +23,27 @@ class StartedBySystem(SaverTestCase):
         return json.loads(line)["pid"]
 
     def window_of(self, pid, condition=lambda w: True, what="the saver's window"):
-        return h.wait_until(lambda: next((w for w in h.windows(SAVER_CLASS) if w["pid"] == pid and condition(w)), None),
+        return wine_session.wait_until(lambda: next((w for w in wine_windows.windows(SAVER_CLASS) if w["pid"] == pid and condition(w)), None),
                             what=what)
 
     def priority_of(self, pid):
-        return h.process_info(pid)["priorityClass"]
+        return wine_windows.process_info(pid)["priorityClass"]
 
     def test_saver_and_preview_run_at_normal_priority_the_dialog_as_started(self):
         pid = self.launch_at_idle("/s")
         self.window_of(pid, lambda w: w["visible"])
         self.assertEqual(self.priority_of(pid), NORMAL_PRIORITY_CLASS, "/s started at idle priority")
-        h.key("a")
-        h.wait_until(lambda: not h.process_info(pid)["alive"], what="the saver to end")
+        x_input.key("a")
+        wine_session.wait_until(lambda: not wine_windows.process_info(pid)["alive"], what="the saver to end")
 
         host, host_window = self.start_answering_helper(self.env.program("dusk_preview_host.exe"), ["160", "120"])
         pid = self.launch_at_idle("/p", host_window)
-        h.wait_until(lambda: any(c["class"] == SAVER_CLASS and c["pid"] == pid
-                                 for c in h.window(host_window).get("children", [])), what="the preview")
+        wine_session.wait_until(lambda: any(c["class"] == SAVER_CLASS and c["pid"] == pid
+                                 for c in wine_windows.window(host_window).get("children", [])), what="the preview")
         self.assertEqual(self.priority_of(pid), NORMAL_PRIORITY_CLASS, "/p started at idle priority")
         host.send("destroy")
         self.assertEqual(host.readline(), "destroyed")
-        h.wait_until(lambda: not h.process_info(pid)["alive"], what="the preview to end")
+        wine_session.wait_until(lambda: not wine_windows.process_info(pid)["alive"], what="the preview to end")
 
         pid = self.launch_at_idle("/c")
         self.window_of(pid, lambda w: w["visible"], what="the settings dialog")
@@ -53,13 +53,13 @@ class StartedBySystem(SaverTestCase):
         before = self.temp_files()
         process, window = self.start_running_saver()
         for command in (SC_SCREENSAVE, SC_SCREENSAVE + 1):
-            self.assertTrue(h.probe("post", window["hwnd"], WM_SYSCOMMAND, command, 0)["posted"])
+            self.assertTrue(wine_processes.probe("post", window["hwnd"], WM_SYSCOMMAND, command, 0)["posted"])
         self.assertTrue(self.still_running(process, window, settle=1.5), "the run ended")
-        self.assertEqual({w["pid"] for w in h.windows(SAVER_CLASS)}, {window["pid"]}, "a second saver")
-        self.assertEqual(h.window(window["hwnd"])["thread"]["capture"], window["hwnd"], "the watch is in place")
-        h.key("a")
+        self.assertEqual({w["pid"] for w in wine_windows.windows(SAVER_CLASS)}, {window["pid"]}, "a second saver")
+        self.assertEqual(wine_windows.window(window["hwnd"])["thread"]["capture"], window["hwnd"], "the watch is in place")
+        x_input.key("a")
         self.assert_run_ended_cleanly(process, before)
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

@@ -131,11 +131,15 @@ TEST(PageParser, CharacterReferences) {
   } cases[] = {
       {"a&amp;b&lt;&gt;&quot;&apos;", "a&b<>\"'"},
       {"&#65;&#x41;&#X41;&#0065;", "AAAA"},
-      // Only references to the single bytes 1 to 255 are decoded; the others stay as they are.
+      // Every Unicode character but NUL decodes, to its UTF-8; no character and no half of a
+      // surrogate pair stays as it is.
       {"&#1;", "\x01"},
-      {"&#255;&#xFF;&#xff;", "\xff\xff\xff"},
-      {"&#256;", "&#256;"},
-      {"&#x100;", "&#x100;"},
+      {"&#255;&#xFF;&#xff;", "\xC3\xBF\xC3\xBF\xC3\xBF"},
+      {"&#256;", "\xC4\x80"},
+      {"&#x100;", "\xC4\x80"},
+      {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
+      {"&#x110000;", "&#x110000;"},
+      {"&#xDFFF;", "&#xDFFF;"},
       {"&#0;", "&#0;"},
       {"&#x0;", "&#x0;"},
       {"&#9999999;", "&#9999999;"},
