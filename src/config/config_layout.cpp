@@ -12,6 +12,7 @@
 #include "ui/font.h"
 #include "ui/resource_stream.h"
 #include "ui/ui_error.h"
+#include "ui/wide_text.h"
 
 namespace config {
 namespace {
@@ -280,7 +281,7 @@ HWND ConfigLayout::Create(const ControlLayout& layout, HWND form) {
   SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ui::SetControlFont(control, layout.kind == K::LinkText ? linkFont_.get() : font_.get());
   if (layout.kind == K::GroupBox) ui::MakeContainer(control);
-  if (layout.kind == K::Memo) SetWindowTextA(control, AboutText(ProductAbout()).c_str());
+  if (layout.kind == K::Memo) SetWindowTextW(control, ui::Utf16(AboutText(ProductAbout())).c_str());
   if (layout.kind == K::DropDownList) {
     FillEffectList(control);
     SizeEffectList(control, Scaled(layout.place), Scaled(kClosedComboHeight));

@@ -1,6 +1,6 @@
 #pragma once
 // The values of the About page besides the product's title, version and maker (see resources/about.md).
-// Text is 8-bit in the system code page.
+// Text is UTF-8.
 
 #include "product.h"
 
@@ -10,7 +10,7 @@ inline constexpr char kProductRelease[] = "16 December 2026";
 // The link text "Quillmarsh" (the maker) lies over the photographer and author lines, so both stay
 // shorter than it; the photographs' own authors are credited in the notice line (and by name in CREDITS.md).
 inline constexpr char kProductPhotographer[] = "KDE, MATE";
-// \xA9: the copyright sign in Windows-1252.
-inline constexpr char kProductCopyright[] = "\xA9 2026 " PRODUCT_MAKER ", photos \xA9 their authors";
+// \xC2\xA9: the copyright sign (U+00A9) in UTF-8.
+inline constexpr char kProductCopyright[] = "\xC2\xA9 2026 " PRODUCT_MAKER ", photos \xC2\xA9 their authors";
 
 }  // namespace config

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/form.h"
+#include "ui/wide_text.h"
 
 namespace ui {
 namespace {
@@ -51,7 +52,7 @@ void Application::Initialize() {
 
 void Application::SetTitle(std::string title) {
   title_ = std::move(title);
-  if (window_.Handle()) SetWindowTextA(window_.Handle(), title_.c_str());
+  if (window_.Handle()) SetWindowTextW(window_.Handle(), Utf16(title_).c_str());
 }
 
 bool Application::ProcessMessage() {
@@ -107,7 +108,8 @@ void Application::Report(const std::string& text) {
   std::string shown = text;
   if (!shown.empty() && shown.back() != '.') shown += '.';
   HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
-  MessageBoxA(owner, shown.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  // Wide: the text may name a file in a folder outside the system's code page.
+  MessageBoxW(owner, Utf16(shown).c_str(), Utf16(title_).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void Application::RegisterForm(Form* form) {

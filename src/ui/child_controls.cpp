@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ui/ui_error.h"
+#include "ui/wide_text.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -95,9 +96,11 @@ LRESULT CALLBACK ContainerSubclassProc(HWND window, UINT message, WPARAM wParam,
 
 HWND CreateChildControl(HWND parent, int id, const char* windowClass, const char* text, DWORD style, DWORD exStyle,
                         Place place) {
-  HWND control = CreateWindowExA(exStyle, windowClass, text, style | WS_CHILD | WS_VISIBLE, place.left, place.top,
-                                 place.width, place.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleA(nullptr), nullptr);
+  // Unicode windows: their text is the user's whatever the system's code page (the About page's "©").
+  HWND control = CreateWindowExW(exStyle, Utf16(windowClass).c_str(), Utf16(text).c_str(),
+                                 style | WS_CHILD | WS_VISIBLE, place.left, place.top, place.width, place.height,
+                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                 nullptr);
   if (!control) {
     throw UiError(WithSystemMessage(std::string("Error creating control (") + windowClass + ")", GetLastError()));
   }

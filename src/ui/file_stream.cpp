@@ -5,12 +5,14 @@
 #include <windows.h>
 
 #include "ui/ui_error.h"
+#include "ui/wide_text.h"
 #include "ui/win_handles.h"
 
 namespace ui {
 
 void SaveBytesToFile(const std::string& path, std::span<const uint8_t> bytes) {
-  UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file(
+      CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) throw UiError(WithSystemMessage("Cannot create file \"" + path + "\"", GetLastError()));
   size_t written = 0;
   while (written < bytes.size()) {

@@ -4,6 +4,7 @@
 
 #include "ui/registry_key.h"
 #include "ui/ui_error.h"
+#include "ui/wide_text.h"
 
 namespace ui {
 namespace {
@@ -20,6 +21,12 @@ std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
+// Strings go through the wide calls: the registry keeps UTF-16, and the ANSI calls would turn every
+// character outside the system's code page into '?'.
+LONG QueryValue(HKEY key, const std::string& name, DWORD* type, BYTE* data, DWORD* size) {
+  return RegQueryValueExW(key, Utf16(name).c_str(), nullptr, type, data, size);
+}
+
 }  // namespace
 
 Registry::Registry(HKEY root, REGSAM access) : root_(root), access_(access) {}
@@ -33,7 +40,7 @@ void Registry::CloseKey() { key_.reset(); }
 
 bool Registry::ValueExists(const std::string& name) const {
   if (!key_) return false;
-  return RegQueryValueExA(key_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return QueryValue(key_.get(), name, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::optional<int32_t> Registry::TryReadInteger(const std::string& name) const {
@@ -41,8 +48,7 @@ std::optional<int32_t> Registry::TryReadInteger(const std::string& name) const {
   DWORD type = 0;
   DWORD value = 0;
   DWORD size = sizeof value;
-  const LONG status =
-      RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  const LONG status = QueryValue(key_.get(), name, &type, reinterpret_cast<BYTE*>(&value), &size);
   if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
   if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && (type != REG_DWORD || size != sizeof value))) {
     ThrowInvalidType(name);
@@ -59,7 +65,8 @@ int32_t Registry::ReadInteger(const std::string& name) const {
 void Registry::WriteInteger(const std::string& name, int32_t value) {
   DWORD data = static_cast<DWORD>(value);
   LONG status =
-      key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data)
+      key_ ? RegSetValueExW(key_.get(), Utf16(name).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                            sizeof data)
            : ERROR_INVALID_HANDLE;
   if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
 }
@@ -68,39 +75,42 @@ std::optional<RegistryString> Registry::TryReadStringValue(const std::string& na
   if (!key_) return std::nullopt;
   DWORD type = 0;
   DWORD size = 0;
-  LONG status = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size);
+  LONG status = QueryValue(key_.get(), name, &type, nullptr, &size);
   if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
   if (status != ERROR_SUCCESS) ThrowFailedRead(name, status);
   if (!IsStringType(type)) ThrowInvalidType(name);
   // The value may grow between the two calls; retry with the size the second call reports.
-  std::vector<char> buffer;
+  std::vector<wchar_t> buffer;
   do {
-    buffer.resize(size + 1);
-    status = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+    buffer.resize(size / sizeof(wchar_t) + 2);
+    size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+    status = QueryValue(key_.get(), name, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
   } while (status == ERROR_MORE_DATA);
   if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;  // deleted in between
   if (status != ERROR_SUCCESS) ThrowFailedRead(name, status);
   if (!IsStringType(type)) ThrowInvalidType(name);
-  std::string text(buffer.data(), size);
-  // Stored strings normally carry their terminator; data without one is taken as it is.
-  if (auto end = text.find('\0'); end != std::string::npos) text.resize(end);
-  return RegistryString{text, type};
+  // An odd last byte is no character; stored strings normally carry their terminator, data without
+  // one is taken as it is.
+  std::wstring text(buffer.data(), size / sizeof(wchar_t));
+  if (auto end = text.find(L'\0'); end != std::wstring::npos) text.resize(end);
+  return RegistryString{Utf8(text), type};
 }
 
 RegistryString Registry::ReadStringValue(const std::string& name) const {
   if (!key_) return {};
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
+  if (QueryValue(key_.get(), name, &type, nullptr, &size) != ERROR_SUCCESS) return {};
   if (size == 0) return {"", type == REG_EXPAND_SZ ? DWORD(REG_EXPAND_SZ) : DWORD(REG_SZ)};
   return TryReadStringValue(name).value_or(RegistryString{});
 }
 
 void Registry::WriteStringValue(const std::string& name, const RegistryString& value) {
-  LONG status =
-      key_ ? RegSetValueExA(key_.get(), name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.text.c_str()),
-                            static_cast<DWORD>(value.text.size() + 1))
-           : ERROR_INVALID_HANDLE;
+  const std::wstring text = Utf16(value.text);
+  LONG status = key_ ? RegSetValueExW(key_.get(), Utf16(name).c_str(), 0, value.type,
+                                      reinterpret_cast<const BYTE*>(text.c_str()),
+                                      static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)))
+                     : ERROR_INVALID_HANDLE;
   if (status != ERROR_SUCCESS) throw RegistryError(WithSystemMessage("Failed to set data for " + Quoted(name), status));
 }
 
@@ -108,14 +118,14 @@ std::vector<std::string> Registry::ValueNames() const {
   std::vector<std::string> names;
   if (!key_) return names;
   DWORD longest = 0;
-  if (RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
+  if (RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
                        nullptr, nullptr) != ERROR_SUCCESS) {
     return names;
   }
-  std::vector<char> name(longest + 1);
+  std::vector<wchar_t> name(longest + 1);
   for (DWORD index = 0;; ++index) {
     DWORD length = static_cast<DWORD>(name.size());
-    const LONG status = RegEnumValueA(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    const LONG status = RegEnumValueW(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_MORE_DATA) {
       // A longer name appeared meanwhile: make room and read this index again.
       name.resize(name.size() * 2);
@@ -123,14 +133,14 @@ std::vector<std::string> Registry::ValueNames() const {
       continue;
     }
     if (status != ERROR_SUCCESS) break;
-    names.emplace_back(name.data(), length);
+    names.push_back(Utf8(std::wstring_view(name.data(), length)));
   }
   return names;
 }
 
 bool Registry::DeleteValue(const std::string& name) {
   if (!key_) return false;
-  const LONG status = RegDeleteValueA(key_.get(), name.c_str());
+  const LONG status = RegDeleteValueW(key_.get(), Utf16(name).c_str());
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 

@@ -2,7 +2,8 @@
 // The registry wrapper: one key at a time under a root, always opened with the access it was made
 // with (full access by default, also for reading). Reads come in two forms: TryRead... gives nothing
 // for a missing key or value, Read... follows the class library it stands in for. Both raise
-// RegistryError for a value of the wrong type; failed writes raise it too.
+// RegistryError for a value of the wrong type; failed writes raise it too. Names and strings are
+// UTF-8: what is read comes back exactly as it was stored, whatever the system's code page.
 #include <windows.h>
 
 #include <cstdint>

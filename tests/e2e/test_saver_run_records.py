@@ -61,7 +61,7 @@ class RunRecords(CleanEndTestCase):
             "Run 0000D002-0123456789ABCDEF": registry.RegValue.string("TransitionsWereOff=1\nSound"),  # bad data
             "Run 0000D003-0123456789ABCDEF": registry.RegValue.string(                                 # names no photo
                 good_text.replace(names[1], "..\\" + names[1])),
-            "Run 0000D004-0123456789ABCDEF": registry.RegValue(registry.REG_EXPAND_SZ, good_text.encode() + b"\0"),
+            "Run 0000D004-0123456789ABCDEF": registry.RegValue.string(good_text, registry.REG_EXPAND_SZ),
             "Run D005": registry.RegValue.string(good_text),                                           # no identity
         }
         for name, value in damaged.items():

@@ -1,11 +1,18 @@
 """The shipped file itself: a 64-bit Windows GUI program of at most 10 MiB, its photographs included,
-that needs no DLL besides the system's own (the C++ runtime, threads and libjpeg-turbo are linked in)."""
+that needs no DLL besides the system's own (the C++ runtime, threads and libjpeg-turbo are linked in).
+Its static imports are the system's known DLLs only, which Windows always takes from its own folder,
+and the common controls, which the manifest redirects to version 6: nothing a folder beside the
+program could stand in for."""
 import os
 import struct
 import unittest
 
-SYSTEM_DLLS = {"advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll",
-               "user32.dll", "winmm.dll", "ole32.dll", "oleaut32.dll", "shlwapi.dll", "version.dll"}
+# HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs of Windows 7 to 11 (the ones a
+# saver could use), and comctl32.
+KNOWN_DLLS = {"advapi32.dll", "combase.dll", "comdlg32.dll", "gdi32.dll", "gdiplus.dll", "imm32.dll",
+              "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll", "sechost.dll",
+              "setupapi.dll", "shcore.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "ws2_32.dll"}
+MANIFEST_REDIRECTED = {"comctl32.dll"}
 
 
 def read_pe(path):
@@ -47,7 +54,8 @@ class ShippedFile(unittest.TestCase):
         self.assertEqual(pe["subsystem"], 2, "Windows GUI subsystem")
         self.assertLessEqual(pe["size"], 10 * 1024 * 1024)
         self.assertIn("kernel32.dll", pe["dlls"])
-        self.assertEqual([d for d in pe["dlls"] if d not in SYSTEM_DLLS], [], "only system DLLs")
+        self.assertEqual([d for d in pe["dlls"] if d not in KNOWN_DLLS | MANIFEST_REDIRECTED], [],
+                         "a static import Windows may look for beside the program")
 
 
 if __name__ == "__main__":

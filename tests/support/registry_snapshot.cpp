@@ -1,11 +1,17 @@
 #include "support/registry_snapshot.h"
 
+#include <algorithm>
+
+#include "ui/wide_text.h"
+
+// Wide throughout: a string's bytes are the UTF-16 the registry keeps, so a value in characters
+// outside the system's code page is seen and put back exactly.
 namespace test_support {
 
 RawValue StringValue(const std::string& text, DWORD type) {
-  RawValue value{type, std::vector<uint8_t>(text.begin(), text.end())};
-  value.bytes.push_back(0);
-  return value;
+  const std::wstring wide = ui::Utf16(text);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(wide.c_str());
+  return RawValue{type, std::vector<uint8_t>(bytes, bytes + (wide.size() + 1) * sizeof(wchar_t))};
 }
 
 RawValue DwordValue(uint32_t number) {
@@ -15,9 +21,10 @@ RawValue DwordValue(uint32_t number) {
 }
 
 std::string TextOf(const RawValue& value) {
-  std::string text(value.bytes.begin(), value.bytes.end());
-  if (auto end = text.find('\0'); end != std::string::npos) text.resize(end);
-  return text;
+  std::wstring text(value.bytes.size() / sizeof(wchar_t), L'\0');
+  std::copy_n(value.bytes.begin(), text.size() * sizeof(wchar_t), reinterpret_cast<uint8_t*>(text.data()));
+  if (auto end = text.find(L'\0'); end != std::wstring::npos) text.resize(end);
+  return ui::Utf8(text);
 }
 
 bool KeyExists(const std::string& path) {
@@ -28,10 +35,13 @@ std::optional<RawValue> ReadRaw(const std::string& path, const std::string& name
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false);
   if (!key.get()) return std::nullopt;
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  const std::wstring wideName = ui::Utf16(name);
+  if (RegQueryValueExW(key.get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
   RawValue value{type, std::vector<uint8_t>(size)};
   if (size > 0 &&
-      RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, value.bytes.data(), &size) != ERROR_SUCCESS) {
+      RegQueryValueExW(key.get(), wideName.c_str(), nullptr, &type, value.bytes.data(), &size) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot read " + path + "\\" + name);
   }
   value.bytes.resize(size);
@@ -40,7 +50,7 @@ std::optional<RawValue> ReadRaw(const std::string& path, const std::string& name
 
 void WriteRaw(const std::string& path, const std::string& name, const RawValue& value) {
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, path, true);
-  if (!key.get() || RegSetValueExA(key.get(), name.c_str(), 0, value.type, value.bytes.data(),
+  if (!key.get() || RegSetValueExW(key.get(), ui::Utf16(name).c_str(), 0, value.type, value.bytes.data(),
                                    static_cast<DWORD>(value.bytes.size())) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot write " + path + "\\" + name);
   }
@@ -48,7 +58,7 @@ void WriteRaw(const std::string& path, const std::string& name, const RawValue& 
 
 void DeleteRaw(const std::string& path, const std::string& name) {
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, path, false);
-  if (key.get()) RegDeleteValueA(key.get(), name.c_str());
+  if (key.get()) RegDeleteValueW(key.get(), ui::Utf16(name).c_str());
 }
 
 RegistrySnapshot::RegistrySnapshot(std::string path, std::string name)
@@ -65,7 +75,7 @@ RegistrySnapshot::RegistrySnapshot(std::string path, std::string name)
 
 RegistrySnapshot::~RegistrySnapshot() {
   if (!missingRoot_.empty()) {
-    RegDeleteTreeA(HKEY_CURRENT_USER, missingRoot_.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, ui::Utf16(missingRoot_).c_str());
     return;
   }
   if (value_) {

@@ -1,6 +1,8 @@
 #include "page_engine/page/page_html_scanner.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "page_engine/page/page_characters.h"
 
@@ -134,49 +136,77 @@ bool HtmlScanner::SkipRawText(std::string_view elementName) {
   }
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(char(c));
+  } else if (c < 0x800) {
+    out.push_back(char(0xC0 | (c >> 6)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(char(0xE0 | (c >> 12)));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(char(0xF0 | (c >> 18)));
+    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  }
+}
+
+struct Reference {
+  uint32_t character = 0;
+  size_t length = 0;  // from the '&' to the ';', both included
+};
+
+// The reference that starts at `at` (whose first character is '&'), or nothing.
+std::optional<Reference> ReferenceAt(std::string_view at) {
+  // References are short: look for their ';' nearby only, so a run of '&' stays linear.
+  const size_t semicolonOffset = at.substr(1, 10).find(';');
+  if (semicolonOffset == std::string_view::npos) return std::nullopt;
+  const std::string_view body = at.substr(1, semicolonOffset);
+  const Reference named{0, semicolonOffset + 2};
+  if (body == "amp") return Reference{'&', named.length};
+  if (body == "lt") return Reference{'<', named.length};
+  if (body == "gt") return Reference{'>', named.length};
+  if (body == "quot") return Reference{'"', named.length};
+  if (body == "apos") return Reference{'\'', named.length};
+  if (body.size() < 2 || body[0] != '#') return std::nullopt;
+  const bool hex = body[1] == 'x' || body[1] == 'X';
+  const std::string_view digits = body.substr(hex ? 2 : 1);
+  if (digits.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (char d : digits) {
+    const int digit = hex ? HexDigitValue(d) : IsAsciiDigit(d) ? d - '0' : -1;
+    if (digit < 0 || value > 0x10FFFF) return std::nullopt;
+    value = value * (hex ? 16 : 10) + uint32_t(digit);
+  }
+  // No NUL, no half of a surrogate pair, nothing beyond Unicode: such a reference stays as written.
+  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  return Reference{value, named.length};
+}
+
+}  // namespace
+
+bool StartsCharacterReference(std::string_view at) {
+  return !at.empty() && at[0] == '&' && ReferenceAt(at).has_value();
+}
+
 std::string DecodeCharacterReferences(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
   size_t i = 0;
   while (i < raw.size()) {
-    if (raw[i] != '&') {
+    std::optional<Reference> reference;
+    if (raw[i] == '&') reference = ReferenceAt(raw.substr(i));
+    if (!reference) {
       out.push_back(raw[i++]);
       continue;
     }
-    // References are short: look for their ';' nearby only, so a run of '&' stays linear.
-    const size_t semicolonOffset = raw.substr(i + 1, 10).find(';');
-    if (semicolonOffset == std::string_view::npos) {
-      out.push_back(raw[i++]);
-      continue;
-    }
-    const size_t semicolon = i + 1 + semicolonOffset;
-    const std::string_view body = raw.substr(i + 1, semicolonOffset);
-    int decoded = -1;
-    if (body == "amp") decoded = '&';
-    else if (body == "lt") decoded = '<';
-    else if (body == "gt") decoded = '>';
-    else if (body == "quot") decoded = '"';
-    else if (body == "apos") decoded = '\'';
-    else if (body.size() >= 2 && body[0] == '#') {
-      const bool hex = body[1] == 'x' || body[1] == 'X';
-      const std::string_view digits = body.substr(hex ? 2 : 1);
-      int value = digits.empty() ? -1 : 0;
-      for (char d : digits) {
-        const int digit = hex ? HexDigitValue(d) : IsAsciiDigit(d) ? d - '0' : -1;
-        if (digit < 0 || value > 0xFFFF) {
-          value = -1;
-          break;
-        }
-        value = value * (hex ? 16 : 10) + digit;
-      }
-      if (value > 0 && value < 256) decoded = value;
-    }
-    if (decoded < 0) {
-      out.push_back(raw[i++]);
-    } else {
-      out.push_back(char(decoded));
-      i = semicolon + 1;
-    }
+    AppendUtf8(out, reference->character);
+    i += reference->length;
   }
   return out;
 }

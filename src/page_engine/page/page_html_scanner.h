@@ -42,9 +42,12 @@ class HtmlScanner {
   size_t pos_ = 0;
 };
 
-// Decodes the character references a browser would in an attribute value: the named ones
-// amp, lt, gt, quot, apos and numeric ones below 256 (the page text is 8-bit). Anything
-// else stays as written.
+// Decodes the character references a browser would in an attribute value of UTF-8 page text: the
+// named ones amp, lt, gt, quot, apos and numeric ones of any Unicode character but NUL (written
+// as UTF-8). Anything else stays as written.
 std::string DecodeCharacterReferences(std::string_view raw);
+
+// Whether `at` begins with a reference DecodeCharacterReferences decodes.
+bool StartsCharacterReference(std::string_view at);
 
 }  // namespace page_engine

@@ -29,8 +29,9 @@ RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewpo
         RenderPage(PageLayout{}, {}, viewportWidth, viewportHeight, MemoryToDrawIn(std::move(recycled), ahead)),
         ExitTransition{}};
   }
-  const ParsedPage page =
-      ParsePage(std::string_view(reinterpret_cast<const char*>(pageBytes->data()), pageBytes->size()), ownFilesFolder);
+  const ParsedPage page = ParsePage(
+      PageTextFromFile(std::string_view(reinterpret_cast<const char*>(pageBytes->data()), pageBytes->size())),
+      ownFilesFolder);
 
   std::vector<uint8_t> photo;
   std::optional<PhotoSize> photoSize;

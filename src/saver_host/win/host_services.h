@@ -16,16 +16,11 @@ bool SetSaverRunning(bool running);
 // is set or the system's password dialog accepted the entry. Resets MouseOrigin whenever it asked.
 bool VerifySaverPassword();
 
-// `fileName` inside the system directory: the directory, a backslash unless it is empty or ends with
-// one, then the name (the bare name when the system gives no directory).
-std::string JoinSystemPath(const std::string& systemDirectory, const std::string& fileName);
-std::string SystemLibraryPath(const std::string& fileName);
-
 // The Windows 9x password libraries and their entry points.
-inline constexpr char kPasswordChangeLibrary[] = "MPR.DLL";
+inline constexpr wchar_t kPasswordChangeLibrary[] = L"MPR.DLL";
 inline constexpr char kPasswordChangeEntryPoint[] = "PwdChangePasswordA";
 inline constexpr char kPasswordChangeProvider[] = "SCRSAVE";
-inline constexpr char kPasswordCheckLibrary[] = "PASSWORD.CPL";
+inline constexpr wchar_t kPasswordCheckLibrary[] = L"PASSWORD.CPL";
 inline constexpr char kPasswordCheckEntryPoint[] = "VerifyScreenSavePwd";
 
 // Where the system keeps the password switch (HKEY_CURRENT_USER).

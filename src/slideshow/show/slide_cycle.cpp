@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "page_engine/page/page_file.h"
 #include "resource_ids.h"
 #include "slideshow/show/page_text.h"
 #include "slideshow/show/photo_fit.h"
@@ -90,7 +91,8 @@ void SlideCycle::AnnounceNextSlide() {
 
 void SlideCycle::WritePage(std::string text) {
   Memo1.SetText(std::move(text));
-  const std::string& page = Memo1.Text();
+  // In the code page the page engine reads it in: a character that code page lacks is kept too.
+  const std::string page = page_engine::PageFileBytes(Memo1.Text());
   host_.SaveFile(FHtmlFile, std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
 }
 

@@ -10,21 +10,23 @@ REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD = 0, 1, 2, 3, 4
 
 
 class RegValue:
-    """A registry value exactly as stored: its type and its bytes."""
+    """A registry value exactly as stored: its type and its bytes (a string's as the UTF-16 the
+    registry keeps, with its terminator)."""
 
     def __init__(self, type_, data=b""):
         self.type, self.data = type_, bytes(data)
 
     @staticmethod
     def string(text, type_=REG_SZ):
-        return RegValue(type_, text.encode("latin-1") + b"\0")
+        return RegValue(type_, text.encode("utf-16-le") + b"\0\0")
 
     @staticmethod
     def dword(number):
         return RegValue(REG_DWORD, (number & 0xFFFFFFFF).to_bytes(4, "little"))
 
     def text(self):
-        return self.data.split(b"\0", 1)[0].decode("latin-1")
+        text = self.data[:len(self.data) // 2 * 2].decode("utf-16-le", "replace")
+        return text.split("\0", 1)[0]
 
     def __eq__(self, other):
         return isinstance(other, RegValue) and (self.type, self.data) == (other.type, other.data)

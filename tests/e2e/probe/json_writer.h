@@ -7,18 +7,43 @@
 
 namespace probe {
 
+// Text is UTF-8; a byte that starts no UTF-8 sequence is taken as the Latin-1 character of its value.
 inline std::string Quote(const std::string& text) {
   std::string out = "\"";
-  for (unsigned char ch : text) {
+  auto escape = [&out](unsigned value) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", value);
+    out += escaped;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += static_cast<char>(ch);
-    } else if (ch < 0x20 || ch >= 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
-      out += escaped;
-    } else {
+      continue;
+    }
+    if (ch >= 0x20 && ch < 0x7F) {
       out += static_cast<char>(ch);
+      continue;
+    }
+    const size_t length = ch >= 0xF0 && ch <= 0xF4 ? 4 : ch >= 0xE0 && ch <= 0xEF ? 3 : ch >= 0xC2 && ch <= 0xDF ? 2 : 1;
+    unsigned value = length == 1 ? ch : ch & (0x7F >> length);
+    bool valid = length > 1 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      value = (value << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      escape(ch);
+      continue;
+    }
+    i += length - 1;
+    if (value >= 0x10000) {
+      escape(0xD800 + ((value - 0x10000) >> 10));
+      escape(0xDC00 + ((value - 0x10000) & 0x3FF));
+    } else {
+      escape(value);
     }
   }
   return out + "\"";

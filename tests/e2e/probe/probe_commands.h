@@ -35,6 +35,8 @@ std::string RegistryValues(const Arguments& args);  // reg-values <key>: every v
 
 std::string DescribeProcess(const Arguments& args);  // process <pid>
 std::string TempPath(const Arguments& args);         // temp-path
+// launch <idle|below-normal|normal> <program> [arguments] (probe_launch.cpp)
+std::string Launch(const Arguments& args);
 
 // A window handle as the programs under test print it: signed 32-bit decimal (or 0x hex).
 long long ParseNumber(const std::string& text);

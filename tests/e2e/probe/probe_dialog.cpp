@@ -14,6 +14,7 @@
 #include "config/config_controls.h"
 #include "json_writer.h"
 #include "probe_commands.h"
+#include "ui/wide_text.h"
 
 namespace probe {
 namespace {
@@ -25,12 +26,13 @@ std::string ClassOf(HWND window) {
 }
 
 std::string TextOf(HWND window) {
-  // WM_GETTEXT is marshalled across processes; GetWindowText would not ask a foreign window.
-  int length = static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
+  // WM_GETTEXT is marshalled across processes; GetWindowText would not ask a foreign window. Wide
+  // and given as UTF-8: the text as the window holds it, not as this program's code page can say it.
+  int length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
   if (length <= 0) return "";
-  std::vector<char> buffer(static_cast<size_t>(length) + 1);
-  SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-  return buffer.data();
+  std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+  SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  return ui::Utf8(buffer.data());
 }
 
 int64_t Handle(HWND window) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(window)); }

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
       {"process", DescribeProcess},    {"temp-path", TempPath},           {"post", PostToWindow},
       {"url-command", UrlCommand},     {"volatile-key", VolatileKey},     {"dump", DumpDialogs},
       {"resource", WriteResource},     {"monitors", ListMonitors},        {"reg-values", RegistryValues},
+      {"launch", Launch},
   };
   if (argc < 2 || !commands.count(argv[1])) {
     std::printf("%s\n", Object().Text("error", "unknown command").Json().c_str());

@@ -8,6 +8,7 @@
 
 #include "json_writer.h"
 #include "probe_commands.h"
+#include "ui/wide_text.h"
 
 namespace probe {
 namespace {
@@ -98,6 +99,7 @@ std::string DescribeProcess(const Arguments& args) {
   std::string json = Object()
                          .Bool("alive", exitCode == STILL_ACTIVE)
                          .Number("exitCode", exitCode)
+                         .Number("priorityClass", GetPriorityClass(process))
                          .Number("gdiObjects", gdiObjects)
                          .Number("handles", handleCount)
                          .Number("privateBytes", privateBytes)
@@ -109,9 +111,9 @@ std::string DescribeProcess(const Arguments& args) {
 }
 
 std::string TempPath(const Arguments&) {
-  char path[MAX_PATH + 1] = {};
-  DWORD length = GetTempPathA(MAX_PATH + 1, path);
-  return Object().Text("path", std::string(path, length)).Json();
+  wchar_t path[MAX_PATH + 2] = {};
+  DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  return Object().Text("path", ui::Utf8(std::wstring_view(path, length))).Json();
 }
 
 }  // namespace probe

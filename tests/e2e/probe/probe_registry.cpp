@@ -1,16 +1,19 @@
 // Registry values under HKEY_CURRENT_USER, type and bytes exactly as stored. "@" names a key's default value.
 #include <windows.h>
 
+#include <iterator>
 #include <stdexcept>
 
 #include "json_writer.h"
 #include "probe_commands.h"
 #include "ui/registry_key.h"
+#include "ui/wide_text.h"
 
 namespace probe {
 namespace {
 
-std::string ValueName(const std::string& argument) { return argument == "@" ? std::string() : argument; }
+// Wide: a string value's data is exchanged as the UTF-16 the registry keeps, byte for byte.
+std::wstring ValueName(const std::string& argument) { return argument == "@" ? std::wstring() : ui::Utf16(argument); }
 
 void Need(const Arguments& args, size_t count) {
   if (args.size() < count) throw std::runtime_error("missing arguments");
@@ -40,13 +43,13 @@ std::string RegistryGet(const Arguments& args) {
   Need(args, 2);
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], false);
   if (!key.get()) return Object().Bool("keyExists", false).Bool("exists", false).Json();
-  const std::string name = ValueName(args[1]);
+  const std::wstring name = ValueName(args[1]);
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+  if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
     return Object().Bool("keyExists", true).Bool("exists", false).Json();
   }
   std::vector<uint8_t> bytes(size);
-  if (size && RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) {
+  if (size && RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot read the value");
   }
   bytes.resize(size);
@@ -58,7 +61,7 @@ std::string RegistrySet(const Arguments& args) {
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], true);
   if (!key.get()) throw std::runtime_error("cannot open or create the key");
   const std::vector<uint8_t> bytes = FromHex(args[3]);
-  if (RegSetValueExA(key.get(), ValueName(args[1]).c_str(), 0, static_cast<DWORD>(ParseNumber(args[2])), bytes.data(),
+  if (RegSetValueExW(key.get(), ValueName(args[1]).c_str(), 0, static_cast<DWORD>(ParseNumber(args[2])), bytes.data(),
                      static_cast<DWORD>(bytes.size())) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot write the value");
   }
@@ -68,7 +71,7 @@ std::string RegistrySet(const Arguments& args) {
 std::string RegistryDelete(const Arguments& args) {
   Need(args, 2);
   const ui::UniqueHKey key = ui::OpenRegistryKey(HKEY_CURRENT_USER, args[0], false);
-  const bool deleted = key.get() && RegDeleteValueA(key.get(), ValueName(args[1]).c_str()) == ERROR_SUCCESS;
+  const bool deleted = key.get() && RegDeleteValueW(key.get(), ValueName(args[1]).c_str()) == ERROR_SUCCESS;
   return Object().Bool("deleted", deleted).Json();
 }
 
@@ -118,19 +121,23 @@ std::string RegistryValues(const Arguments& args) {
   if (!key.get()) return Object().Bool("keyExists", false).Add("values", Array({})).Json();
   std::vector<std::string> values;
   for (DWORD index = 0;; ++index) {
-    char name[16384];
-    DWORD nameLength = sizeof name;
+    wchar_t name[16384];
+    DWORD nameLength = static_cast<DWORD>(std::size(name));
     DWORD type = 0, size = 0;
-    const LONG status = RegEnumValueA(key.get(), index, name, &nameLength, nullptr, &type, nullptr, &size);
+    const LONG status = RegEnumValueW(key.get(), index, name, &nameLength, nullptr, &type, nullptr, &size);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS) throw std::runtime_error("cannot list the values");
     std::vector<uint8_t> bytes(size);
-    if (size && RegQueryValueExA(key.get(), name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) {
+    if (size && RegQueryValueExW(key.get(), name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) {
       throw std::runtime_error("cannot read a value");
     }
     bytes.resize(size);
     values.push_back(
-        Object().Text("name", std::string(name, nameLength)).Number("type", type).Text("hex", Hex(bytes)).Json());
+        Object()
+            .Text("name", ui::Utf8(std::wstring_view(name, nameLength)))
+            .Number("type", type)
+            .Text("hex", Hex(bytes))
+            .Json());
   }
   return Object().Bool("keyExists", true).Add("values", Array(values)).Json();
 }

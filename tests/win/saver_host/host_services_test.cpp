@@ -1,5 +1,5 @@
-// The host services on the NT family (Wine's default): the platform test, the running flag, the
-// system-directory rule, and a password check that never asks, whatever the registry says.
+// The host services on the NT family (Wine's default): the platform test, the running flag and a
+// password check that never asks, whatever the registry says.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,21 +24,6 @@ TEST(HostServicesPlatform, WineReportsTheNtFamily) {
   EXPECT_TRUE(IsWinNT());
 }
 
-struct JoinCase {
-  const char* directory;
-  const char* expected;
-};
-
-TEST(HostServicesPath, JoinsTheSystemDirectoryAndTheLibraryName) {
-  const JoinCase cases[] = {
-      {"C:\\windows\\system32", "C:\\windows\\system32\\MPR.DLL"},
-      {"C:\\", "C:\\MPR.DLL"},
-      {"", "MPR.DLL"},  // no directory from the system: the bare name
-  };
-  for (const JoinCase& c : cases) EXPECT_EQ(JoinSystemPath(c.directory, "MPR.DLL"), c.expected) << c.directory;
-  EXPECT_EQ(SystemLibraryPath(kPasswordCheckLibrary), SystemFolder() + "\\PASSWORD.CPL");
-}
-
 bool SystemSaysSaverRuns() {
   BOOL running = FALSE;
   EXPECT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0));
@@ -56,7 +41,7 @@ TEST(HostServicesRunningFlag, TellsTheSystemBothWays) {
 TEST(HostServicesPasswordCheck, PassesOnTheNtFamilyWithoutAsking) {
   RegistrySnapshot usePassword(kDesktopKeyPath, kUsePasswordValueName);
   WriteRaw(kDesktopKeyPath, kUsePasswordValueName, DwordValue(1));
-  InstalledSystemLibrary library("password_cpl_double.dll", kPasswordCheckLibrary);
+  InstalledSystemLibrary library("password_cpl_double.dll", "PASSWORD.CPL");
   DoubleLog log;
   ScopedEnvironment refuse("DUSK_DOUBLE_ANSWER", "0");
 

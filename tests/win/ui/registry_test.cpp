@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/registry.h"
 #include "ui/ui_error.h"
@@ -61,6 +62,32 @@ TEST_F(RegistryTest, ReadsAndWritesIntegersAndStrings) {
   EXPECT_EQ(expand.text, "%SystemRoot%\\media\\start.wav") << "read unexpanded";
   EXPECT_EQ(expand.type, DWORD(REG_EXPAND_SZ));
   EXPECT_EQ(RawType("Expand"), DWORD(REG_EXPAND_SZ));
+}
+
+// Names and strings in characters outside the system's code page (Wine's here is Western): stored
+// as those characters, read back as written, whatever wrote them.
+TEST_F(RegistryTest, KeepsEveryCharacterOfNamesAndStrings) {
+  const std::string path = "C:\\Users\\\xE5\xBC\xA0\xE4\xBC\x9F\\\xF0\x9F\x8E\xB5 click.wav";  // 张伟, a note
+  const std::wstring widePath = L"C:\\Users\\\u5F20\u4F1F\\\U0001F3B5 click.wav";
+  const std::string name = "\xE5\x90\x8D";  // 名
+  ui::Registry registry;
+  ASSERT_TRUE(registry.OpenKey(kTestKey, true));
+  registry.WriteExpandString(name, path);
+
+  wchar_t stored[64] = {};
+  DWORD size = sizeof stored, type = 0;
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quillmarsh Tests\\Registry", L"\u540D",
+                         RRF_RT_ANY | RRF_NOEXPAND, &type, stored, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::wstring(stored), widePath);
+  EXPECT_EQ(type, DWORD(REG_EXPAND_SZ));
+
+  const ui::RegistryString read = registry.ReadStringValue(name);
+  EXPECT_EQ(read.text, path);
+  EXPECT_EQ(read.type, DWORD(REG_EXPAND_SZ));
+  EXPECT_EQ(registry.ValueNames(), std::vector<std::string>{name});
+  EXPECT_TRUE(registry.DeleteValue(name));
+  EXPECT_FALSE(registry.ValueExists(name));
 }
 
 TEST_F(RegistryTest, WrongTypesRaiseAndEmptyDataReadsAsEmptyText) {

@@ -5,19 +5,14 @@
 #include "settings/settings_key.h"
 #include "slideshow/run_guard/win/environment_guard.h"
 #include "ui/registry_key.h"
+#include "ui/wide_text.h"
 
 namespace slideshow {
 namespace {
 
-// The registry and the file system keep Unicode; converting now spares the end the conversion
-// (and the allocation) the ANSI functions would make. The same code page the ANSI functions use.
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
+// The registry and the file system keep Unicode; converted now, the end needs no conversion (and
+// no allocation) of its own.
+std::wstring Wide(const std::string& text) { return ui::Utf16(text); }
 
 void DeleteFileNow(const std::wstring& path) {
   if (path.empty()) return;

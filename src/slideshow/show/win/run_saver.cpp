@@ -6,6 +6,7 @@
 #include "saver_host/run_values.h"
 #include "saver_host/win/host_services.h"
 #include "saver_host/win/host_window.h"
+#include "saver_host/win/process_priority.h"
 #include "slideshow/run_guard/win/emergency_restore.h"
 #include "slideshow/show/win/schoner.h"
 #include "ui/application.h"
@@ -19,6 +20,8 @@ int RunSaver(const BrowserFactory& makeBrowser) {
   if (RunMode == saver_host::rmPreview && !IsWindow(saver_host::HostWindowHandle())) {
     return saver_host::kFailedStartExitCode;
   }
+  // Started by the system after the idle time, the show may have been given idle priority.
+  saver_host::RaiseToNormalPriority();
   // A fatal error from here on still gives the user back what the run changed.
   EmergencyRestore::InstallFatalErrorHandlers();
   if (RunMode == saver_host::rmSaver) {

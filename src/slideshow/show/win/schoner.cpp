@@ -172,6 +172,12 @@ bool TSchoner::HandleMessage(ui::Message& message) {
         message.result = 0;
         return true;
       }
+      // The system sends this to the window in front when the idle time runs out: while the saver
+      // runs, that is this one, and the standard handling would start a second copy.
+      if ((message.wParam & 0xFFF0) == SC_SCREENSAVE && RunMode == saver_host::rmSaver) {
+        message.result = 0;
+        return true;
+      }
       return false;
     case WM_DISPLAYCHANGE:
       // A monitor added, removed or moved: the further monitors' windows follow at once.

@@ -131,11 +131,15 @@ TEST(PageParser, CharacterReferences) {
   } cases[] = {
       {"a&amp;b&lt;&gt;&quot;&apos;", "a&b<>\"'"},
       {"&#65;&#x41;&#X41;&#0065;", "AAAA"},
-      // Only references to the single bytes 1 to 255 are decoded; the others stay as they are.
+      // Every Unicode character but NUL decodes, to its UTF-8; no character and no half of a
+      // surrogate pair stays as it is.
       {"&#1;", "\x01"},
-      {"&#255;&#xFF;&#xff;", "\xff\xff\xff"},
-      {"&#256;", "&#256;"},
-      {"&#x100;", "&#x100;"},
+      {"&#255;&#xFF;&#xff;", "\xC3\xBF\xC3\xBF\xC3\xBF"},
+      {"&#256;", "\xC4\x80"},
+      {"&#x100;", "\xC4\x80"},
+      {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
+      {"&#x110000;", "&#x110000;"},
+      {"&#xDFFF;", "&#xDFFF;"},
       {"&#0;", "&#0;"},
       {"&#x0;", "&#x0;"},
       {"&#9999999;", "&#9999999;"},
@@ -349,6 +353,23 @@ TEST(PageParser, OnlyLocalImageFilesAreNamed) {
   // The longest path Windows opens at all, and one character more.
   EXPECT_TRUE(LocalImagePath("C:\\" + std::string(32764, 'a')));
   EXPECT_FALSE(LocalImagePath("C:\\" + std::string(32765, 'a')));
+}
+
+// The page file writes a character its code page lacks as a reference: every Unicode character but
+// NUL decodes to its UTF-8; anything that is no character stays as written.
+TEST(PageParserImage, CharacterReferencesInTheSourceDecodeToUtf8) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"(C:\Temp\&#20889;&#x771f;\a.jpg)", "C:\\Temp\\\xE5\x86\x99\xE7\x9C\x9F\\a.jpg"},
+      {R"(C:\Zo&#235;\a.jpg)", "C:\\Zo\xC3\xAB\\a.jpg"},
+      {R"(C:\&#128247;\a.jpg)", "C:\\\xF0\x9F\x93\xB7\\a.jpg"},
+      {R"(C:\Tom &amp;amp; Jerry\a.jpg)", R"(C:\Tom &amp; Jerry\a.jpg)"},
+      {R"(C:\&#xD800;&#1114112;&#;\a.jpg)", R"(C:\&#xD800;&#1114112;&#;\a.jpg)"},
+  };
+  for (const auto& [src, path] : cases) {
+    const ParsedPage page = ParsePage(std::string("<img src=\"") + src + "\" height=\"100%\">");
+    ASSERT_TRUE(page.image.has_value()) << src;
+    EXPECT_EQ(page.image->path, path) << src;
+  }
 }
 
 // The show's own folder may be a server share or use the \\?\ form (a redirected profile, a long

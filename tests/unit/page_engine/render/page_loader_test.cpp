@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
 #include "page_engine/page/page_file.h"
 #include "slideshow/show/page_text.h"
 #include "slideshow/show/photo_fit.h"
@@ -153,6 +157,40 @@ TEST_F(PageLoader, PhotoNamedByFileUrl) {
                            photoPath_ + "\" height=\"100%\"></div></td></tr></table>");
   const RenderedPage page = LoadPage(pagePath_, 100, 100);
   ExpectPhotoAt(page.frame, 0, 0, 64, 48);
+}
+
+// A path as the show keeps it: UTF-8 on every platform.
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+void WriteBytesTo(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  ASSERT_TRUE(out) << "cannot write " << Utf8Path(path);
+}
+
+// Folders named in characters a Western code page lacks ("写真" of a user with a Chinese name), has
+// ("Zoë") or that read as a reference: the page file, written as the show writes it, names the photo
+// there, and the engine reads it back to the photo.
+TEST_F(PageLoader, PhotoInAFolderOfAnyName) {
+  for (const char8_t* name : {u8"\u5199\u771F", u8"Zo\u00EB", u8"Tom &amp; Jerry &#65;"}) {
+    const std::filesystem::path folder = dir_.Folder() / std::filesystem::path(name);
+    std::filesystem::create_directories(folder);
+    const std::string photo = Utf8Path(folder / "ins1A2B.jpg");
+    const std::vector<uint8_t> jpeg = page_test::EncodeJpeg(64, 48, Quadrants(64, 48, kRed, kLime, kBlue, kWhite));
+    WriteBytesTo(folder / "ins1A2B.jpg", std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+    const std::string text = slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(23), 64, 48, photo,
+                                                       slideshow::SizeAttribute::Height);
+    WriteBytesTo(folder / "ins1A2C.htm", PageFileBytes(text));
+
+    const RenderedPage page = LoadPage(Utf8Path(folder / "ins1A2C.htm"), 64, 48);
+    SCOPED_TRACE(photo);
+    ExpectPhotoAt(page.frame, 0, 0, 64, 48);
+    EXPECT_EQ(page.exit.kind, ExitKind::Blend);
+  }
 }
 
 bool AllPixels(const Frame& frame, uint32_t colour) {

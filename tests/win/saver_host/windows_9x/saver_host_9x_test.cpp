@@ -73,7 +73,7 @@ TEST_P(PasswordCheck9x, AsksOnlyWhenSetAndTakesTheLowByteOfTheAnswer) {
   const CheckCase& c = GetParam();
   if (c.usePassword) WriteRaw(kDesktopKeyPath, kUsePasswordValueName, *c.usePassword);
   else DeleteRaw(kDesktopKeyPath, kUsePasswordValueName);
-  InstalledSystemLibrary library(c.library, kPasswordCheckLibrary);
+  InstalledSystemLibrary library(c.library, "PASSWORD.CPL");
   ScopedEnvironment answer("DUSK_DOUBLE_ANSWER", c.answer);
   const int hiddenCount = CursorShowCount();
   const HWND front = GetForegroundWindow();

@@ -60,6 +60,9 @@ void ExpectRunTurns(const char* path, const char* name, const GuardCase& c) {
 }
 
 const RawValue kBinary{REG_BINARY, {0x41, 0x42, 0x00, 0x7F}};
+// C:\Users\张伟\Music\张伟 click.wav in UTF-8.
+constexpr char kChineseSoundPath[] =
+    "C:\\Users\\\xE5\xBC\xA0\xE4\xBC\x9F\\Music\\\xE5\xBC\xA0\xE4\xBC\x9F click.wav";
 const RawValue kEmptyBinary{REG_BINARY, {}};
 
 class NavigationSound : public testing::TestWithParam<GuardCase> {
@@ -83,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                     GuardCase{"expandable", StringValue("%SystemRoot%\\Media\\start.wav", REG_EXPAND_SZ),
                               StringValue("%SystemRoot%\\Media\\start.wav[deactivated]", REG_EXPAND_SZ),
                               StringValue("%SystemRoot%\\Media\\start.wav", REG_EXPAND_SZ)},
+                    // Characters outside the system's code page ("张伟"): back exactly, not as '?'.
+                    GuardCase{"outside the code page", StringValue(kChineseSoundPath, REG_EXPAND_SZ),
+                              StringValue(std::string(kChineseSoundPath) + "[deactivated]", REG_EXPAND_SZ),
+                              StringValue(kChineseSoundPath, REG_EXPAND_SZ)},
                     // Left by a run that never restored: a second marker now, and both go afterwards.
                     GuardCase{"already marked", StringValue("a.wav[deactivated]"),
                               StringValue("a.wav[deactivated][deactivated]"), StringValue("a.wav")},
