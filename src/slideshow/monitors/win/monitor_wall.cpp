@@ -69,6 +69,8 @@ MonitorWall::MonitorWall(HWND saver, const std::vector<MonitorArea>& monitors)
 void MonitorWall::Add(const MonitorArea& area) {
   Screen screen;
   screen.window = std::make_unique<FurtherMonitorWindow>(saver_, area);
+  screen.window->SetPaused(paused_);
+  screen.window->SetFrameCap(frameCap_);
   screens_.push_back(std::move(screen));
 }
 
@@ -172,6 +174,16 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
 
 void MonitorWall::Hide() {
   for (Screen& screen : screens_) screen.window->Hide();
+}
+
+void MonitorWall::SetPaused(bool paused) {
+  paused_ = paused;
+  for (Screen& screen : screens_) screen.window->SetPaused(paused);
+}
+
+void MonitorWall::SetFrameCap(int framesPerSecond) {
+  frameCap_ = framesPerSecond;
+  for (Screen& screen : screens_) screen.window->SetFrameCap(framesPerSecond);
 }
 
 bool MonitorWall::Owns(HWND window) const {
