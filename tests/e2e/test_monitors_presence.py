@@ -5,11 +5,11 @@ the run as cleanly as ever."""
 
 import time
 
-import harness as h
-import monitors_support as m
-import presence_support as p
-from clean_end_support import CleanEndTestCase
-from saver_support import SETTINGS_KEY
+from duskmeadow_e2e import registry, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e import monitors as m
+from duskmeadow_e2e import presence as p
+from duskmeadow_e2e.clean_end import CleanEndTestCase
+from duskmeadow_e2e.saver import SETTINGS_KEY
 
 WIPE_RIGHT = 6
 MONITOR_CLASS = "DuskmeadowMonitor"
@@ -20,7 +20,7 @@ class NobodySeesTwoMonitors(m.MonitorsTestCase, CleanEndTestCase):
 
     def setUp(self):
         super().setUp()
-        h.reg_set(SETTINGS_KEY, "Effect", h.RegValue.dword(WIPE_RIGHT))
+        registry.reg_set(SETTINGS_KEY, "Effect", registry.RegValue.dword(WIPE_RIGHT))
 
     def test_both_views_rest_while_the_displays_are_off(self):
         m.set_layout("two")
@@ -31,7 +31,7 @@ class NobodySeesTwoMonitors(m.MonitorsTestCase, CleanEndTestCase):
         files_before = self.temp_files()
         process, window = self.start_running_saver()
         pid = window["pid"]
-        h.wait_until(lambda: len([w for w in h.windows(MONITOR_CLASS) if w["pid"] == pid and w["visible"]]) == 1,
+        wine_session.wait_until(lambda: len([w for w in wine_windows.windows(MONITOR_CLASS) if w["pid"] == pid and w["visible"]]) == 1,
                      timeout=10, interval=0.2, what="the further monitor's window")
         self.wait_for_slide_files(files_before)
         time.sleep(4)  # the first photographs in place on both monitors
@@ -52,15 +52,15 @@ class NobodySeesTwoMonitors(m.MonitorsTestCase, CleanEndTestCase):
         def both_changed():
             shot = m.screenshot()
             return all(shot.difference(unseen, step=8, region=region) > 0.05 for region in regions)
-        h.wait_until(both_changed, timeout=p.SLIDE_INTERVAL + 6, interval=0.2,
+        wine_session.wait_until(both_changed, timeout=p.SLIDE_INTERVAL + 6, interval=0.2,
                      what="the next slide on both monitors")
 
-        h.key("Escape")
+        x_input.key("Escape")
         self.assertEqual(process.wait(), 0, "exit code")
-        self.assertEqual([w for w in h.windows(MONITOR_CLASS) if w["pid"] == pid], [], "no window of the run is left")
-        self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
+        self.assertEqual([w for w in wine_windows.windows(MONITOR_CLASS) if w["pid"] == pid], [], "no window of the run is left")
+        self.assertFalse(wine_windows.saver_running_flag(), "the system still thinks a saver runs")
         self.assert_state_is(before, "after the run")
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

@@ -7,10 +7,10 @@ a transition on screen; a key then ends the run as cleanly as ever."""
 import os
 import time
 
-import harness as h
-import presence_support as p
-from clean_end_support import CleanEndTestCase
-from saver_support import SETTINGS_KEY
+from duskmeadow_e2e import registry, screenshots, wine_session, wine_test, wine_windows, x_input
+from duskmeadow_e2e import presence as p
+from duskmeadow_e2e.clean_end import CleanEndTestCase
+from duskmeadow_e2e.saver import SETTINGS_KEY
 
 WIPE_RIGHT = 6
 MOST_CPU = 0.01  # of one core
@@ -21,30 +21,30 @@ class NobodySees(CleanEndTestCase):
 
     def setUp(self):
         super().setUp()
-        h.reg_set(SETTINGS_KEY, "Effect", h.RegValue.dword(WIPE_RIGHT))
+        registry.reg_set(SETTINGS_KEY, "Effect", registry.RegValue.dword(WIPE_RIGHT))
 
     def wait_for_rest(self, timeout=15):
         """A screenshot once two taken half a second apart are the same."""
-        previous = h.screenshot()
+        previous = screenshots.screenshot()
 
         def settled():
             nonlocal previous
             time.sleep(0.5)
-            shot = h.screenshot()
+            shot = screenshots.screenshot()
             same = shot.difference(previous, step=8) < 0.002
             previous = shot
             return shot if same else None
-        return h.wait_until(settled, timeout, interval=0, what="the picture at rest")
+        return wine_session.wait_until(settled, timeout, interval=0, what="the picture at rest")
 
     def frames_of_next_change(self, still, timeout):
         """The distinct pictures from the first that differs from `still` until one second without
         change: a transition shows several, a cut one."""
-        first = h.wait_until(lambda: (lambda s: s if s.difference(still, step=8) > MOVING else None)(h.screenshot()),
+        first = wine_session.wait_until(lambda: (lambda s: s if s.difference(still, step=8) > MOVING else None)(screenshots.screenshot()),
                              timeout, interval=0.05, what="the picture to change")
         frames, last_change = [first], time.monotonic()
         while time.monotonic() - last_change < 1.0:
             time.sleep(0.1)
-            shot = h.screenshot()
+            shot = screenshots.screenshot()
             if shot.difference(frames[-1], step=8) > 0.002:
                 frames.append(shot)
                 last_change = time.monotonic()
@@ -68,13 +68,13 @@ class NobodySees(CleanEndTestCase):
             with self.subTest(name):
                 self.assertGreater(p.notify(pid, *gone), 1, "the saver's windows")
                 time.sleep(0.3)  # a transition under way ends at once, unseen
-                unseen = h.screenshot()
+                unseen = screenshots.screenshot()
                 written = os.stat(page_file).st_mtime_ns
                 share = p.cpu_share(process)
                 print(f"{name}: {share * 100:.2f} % of a core over {p.CPU_SECONDS:.0f} s unseen")
                 self.assertTrue(process.running(), "the notification ended the run")
                 self.assertLessEqual(share, MOST_CPU, "CPU while nobody can see the show")
-                self.assertLess(h.screenshot().difference(unseen, step=8), 0.002, "something was drawn unseen")
+                self.assertLess(screenshots.screenshot().difference(unseen, step=8), 0.002, "something was drawn unseen")
                 self.assertNotEqual(os.stat(page_file).st_mtime_ns, written, "the slide cycle goes on meanwhile")
 
                 p.notify(pid, *back)
@@ -88,12 +88,12 @@ class NobodySees(CleanEndTestCase):
                 self.assertTrue(process.running())
                 self.wait_for_rest()
 
-        h.key("Escape")
+        x_input.key("Escape")
         self.assertEqual(process.wait(), 0, "exit code")
         self.assertEqual(self.saver_windows(pid), [], "no saver window is left")
-        self.assertFalse(h.saver_running_flag(), "the system still thinks a saver runs")
+        self.assertFalse(wine_windows.saver_running_flag(), "the system still thinks a saver runs")
         self.assert_state_is(before, "after the run")
 
 
 if __name__ == "__main__":
-    h.main()
+    wine_test.main()

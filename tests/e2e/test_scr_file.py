@@ -1,5 +1,6 @@
 """The shipped file itself: a 64-bit Windows GUI program under 4 MiB that needs no DLL besides the
-system's own (the C++ runtime, threads and libjpeg-turbo are linked in)."""
+system's own (the C++ runtime, threads and libjpeg-turbo are linked in), and that never asks the
+system to keep the displays or the machine awake, neither through its imports nor by name at run time."""
 import os
 import struct
 import unittest
@@ -48,6 +49,14 @@ class ShippedFile(unittest.TestCase):
         self.assertLessEqual(pe["size"], 4 * 1024 * 1024)
         self.assertIn("kernel32.dll", pe["dlls"])
         self.assertEqual([d for d in pe["dlls"] if d not in SYSTEM_DLLS], [], "only system DLLs")
+
+    def test_never_keeps_the_system_awake(self):
+        with open(os.environ["DUSK_SCR"], "rb") as f:
+            data = f.read()
+        # Import names and the names given to GetProcAddress both lie in the file as plain text.
+        self.assertIn(b"RegisterPowerSettingNotification\0", data, "the scan must see the names the program uses")
+        for name in (b"SetThreadExecutionState", b"PowerCreateRequest", b"PowerSetRequest", b"SetSuspendState"):
+            self.assertNotIn(name, data, name.decode())
 
 
 if __name__ == "__main__":
