@@ -1,6 +1,6 @@
 """The running saver on two monitors (the Xorg dummy display) while nobody can see it: with the
 displays off, neither monitor's view draws anything and the process takes at most 1 % of a core over
-a whole slide interval; when they come back both monitors go on with the next slide; a key then ends
+two whole slide intervals; when they come back both monitors go on with the next slide; a key then ends
 the run as cleanly as ever."""
 
 import time

@@ -1,7 +1,7 @@
 """The running saver while nobody can see it. The system's notifications reach the real .scr as
 Windows delivers them (tests/e2e/presence_sender): with the displays off, or the session locked or
-disconnected, nothing is drawn and the process takes at most 1 % of a core over a whole slide
-interval, while the slide cycle goes on writing its pages; when they come back the show goes on with
+disconnected, nothing is drawn and the process takes at most 1 % of a core over two whole slide
+intervals, while the slide cycle goes on writing its pages; when they come back the show goes on with
 a transition on screen; a key then ends the run as cleanly as ever."""
 
 import os

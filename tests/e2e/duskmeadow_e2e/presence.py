@@ -15,7 +15,9 @@ SESSION_LOCK, SESSION_UNLOCK = 7, 8
 DISPLAY_OFF, DISPLAY_ON, DISPLAY_DIMMED = 0, 1, 2
 
 SLIDE_INTERVAL = 9.0  # the longest a slide stays: 90 ticks of 100 ms
-CPU_SECONDS = SLIDE_INTERVAL + 1.0  # a whole slide interval and a little more
+# Two whole slide intervals and a little more: /proc counts CPU in 10 ms ticks, and a slide written
+# unseen costs more than the ticks between; over this long both weigh as they do over hours.
+CPU_SECONDS = 2 * SLIDE_INTERVAL + 1.0
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
