@@ -28,6 +28,12 @@ class WebBrowser {
   // same one alongside.
   virtual TransitionPlayer::Transition LastTransition() const { return {}; }
 
+  // Nobody can see the control (the displays are off, the session locked): until told otherwise
+  // it draws nothing at all, and the navigations meanwhile wait for the next one after it.
+  virtual void SetPaused(bool paused) { (void)paused; }
+  // At most this many transition frames a second (0: one each refresh of the display).
+  virtual void SetFrameCap(int framesPerSecond) { (void)framesPerSecond; }
+
   virtual bool Visible() const = 0;
   virtual void SetVisible(bool visible) = 0;
 

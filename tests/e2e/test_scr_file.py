@@ -2,7 +2,8 @@
 that needs no DLL besides the system's own (the C++ runtime, threads and libjpeg-turbo are linked in).
 Its static imports are the system's known DLLs only, which Windows always takes from its own folder,
 and the common controls, which the manifest redirects to version 6: nothing a folder beside the
-program could stand in for."""
+program could stand in for. It never asks the system to keep the displays or the machine awake,
+neither through its imports nor by name at run time."""
 import os
 import struct
 import unittest
@@ -56,6 +57,14 @@ class ShippedFile(unittest.TestCase):
         self.assertIn("kernel32.dll", pe["dlls"])
         self.assertEqual([d for d in pe["dlls"] if d not in KNOWN_DLLS | MANIFEST_REDIRECTED], [],
                          "a static import Windows may look for beside the program")
+
+    def test_never_keeps_the_system_awake(self):
+        with open(os.environ["DUSK_SCR"], "rb") as f:
+            data = f.read()
+        # Import names and the names given to GetProcAddress both lie in the file as plain text.
+        self.assertIn(b"RegisterPowerSettingNotification\0", data, "the scan must see the names the program uses")
+        for name in (b"SetThreadExecutionState", b"PowerCreateRequest", b"PowerSetRequest", b"SetSuspendState"):
+            self.assertNotIn(name, data, name.decode())
 
 
 if __name__ == "__main__":

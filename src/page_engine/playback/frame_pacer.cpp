@@ -12,14 +12,20 @@ double Earliness(double period) { return std::min(0.002, period / 4); }
 
 }  // namespace
 
-void FramePacer::Start(double start, int refreshHz) {
+double FramePacer::CappedRateHz(int refreshHz, int frameCap) {
+  const int hz = refreshHz > 1 ? refreshHz : kDefaultRefreshHz;
+  const int refreshesPerFrame = frameCap > 0 ? std::max(1, (hz + frameCap - 1) / frameCap) : 1;
+  return double(hz) / refreshesPerFrame;
+}
+
+void FramePacer::Start(double start, double rateHz) {
   start_ = start;
-  period_ = 1.0 / (refreshHz > 1 ? refreshHz : kDefaultRefreshHz);
+  period_ = 1.0 / (rateHz > 1 ? rateHz : kDefaultRefreshHz);
   nextSlot_ = 1;
 }
 
-void FramePacer::Join(double start, int refreshHz, double shown) {
-  Start(start, refreshHz);
+void FramePacer::Join(double start, double rateHz, double shown) {
+  Start(start, rateHz);
   const long long current = (long long)std::floor((shown - start_) / period_);
   nextSlot_ = std::max(1LL, current + 1);
 }

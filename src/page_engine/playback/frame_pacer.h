@@ -10,12 +10,18 @@ class FramePacer {
   // A refresh rate the display does not tell (0 or 1 Hz, as the system says then) counts as this.
   static constexpr int kDefaultRefreshHz = 60;
 
-  // The frame at `start` has been shown; the next is due one period later.
-  void Start(double start, int refreshHz);
+  // The rate of frames at most `frameCap` a second (0 for none) on a display of `refreshHz`: every
+  // k-th refresh, the fewest refreshes a frame that keep to the cap, so the frames stay on the
+  // display's beat and a transition keeps its duration with fewer of them.
+  static double CappedRateHz(int refreshHz, int frameCap);
+
+  // The frame at `start` has been shown; the next is due one period (of frames `rateHz` a second)
+  // later.
+  void Start(double start, double rateHz);
   // A frame was shown at `shown`, off the beat of the grid that began at `start` (the transition
   // another view started, say): the next is due in the slot after the one `shown` falls in, so
   // views that join one grid have their frames due at the same moments.
-  void Join(double start, int refreshHz, double shown);
+  void Join(double start, double rateHz, double shown);
 
   // Whether a frame is due at `now`; if it is, its slot is taken. A tick a little early (timer
   // granularity) still counts for the slot it was meant for.

@@ -50,4 +50,10 @@ RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewpo
       RenderPage(layout, photo, viewportWidth, viewportHeight, MemoryToDrawIn(std::move(recycled), ahead)), page.exit};
 }
 
+ExitTransition ReadPageExit(const std::string& pagePath) {
+  const auto pageBytes = ReadLocalFile(pagePath, kMaxPageFileBytes);
+  if (!pageBytes) return ExitTransition{};
+  return ParsePage(std::string_view(reinterpret_cast<const char*>(pageBytes->data()), pageBytes->size())).exit;
+}
+
 }  // namespace page_engine

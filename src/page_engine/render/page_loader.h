@@ -35,4 +35,8 @@ RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewpo
                       std::string_view ownFilesFolder = {}, Frame recycled = {},
                       std::optional<PreparedPage> ahead = std::nullopt);
 
+// Only the exit transition named in the page file at `pagePath` (none when it cannot be read): what a
+// navigation nobody sees keeps of its page, for the transition that leaves it later.
+ExitTransition ReadPageExit(const std::string& pagePath);
+
 }  // namespace page_engine

@@ -24,6 +24,7 @@ bool FramePresenter::Resize(int width, int height) {
 }
 
 void FramePresenter::Present(double now) {
+  if (paused_) return;
   const HWND window = window_.Handle();
   const Frame& page = player_.Page();
   std::optional<PixelSink> area = buffer_.Area(kPageInset, kPageInset, page.width, page.height);
@@ -77,6 +78,10 @@ void FramePresenter::Flush() {
 }
 
 void FramePresenter::Paint() {
+  if (paused_) {
+    ValidateRect(window_.Handle(), nullptr);  // painted again, all of it, when the pause ends
+    return;
+  }
   CatchUpBuffer();
   const ui::PaintDC paint(window_.Handle());
   buffer_.Blit(paint.get(), paint.Area());  // clipped to what was invalidated
@@ -89,11 +94,18 @@ void FramePresenter::FrameShownPosted() {
 }
 
 void FramePresenter::CatchUpBuffer() {
-  if (player_.TargetHoldsFrame()) return;
+  if (paused_ || player_.TargetHoldsFrame()) return;
   const Frame& page = player_.Page();
   if (std::optional<PixelSink> area = buffer_.Area(kPageInset, kPageInset, page.width, page.height)) {
     player_.CatchUp(*area);
   }
+}
+
+void FramePresenter::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  bufferHoldsPage_ = false;  // drawn whole at the first frame after the pause
+  if (!paused_ && window_.Handle()) InvalidateRect(window_.Handle(), nullptr, FALSE);
 }
 
 Frame FramePresenter::Snapshot() {

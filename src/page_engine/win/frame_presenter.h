@@ -43,6 +43,10 @@ class FramePresenter {
   // The back buffer, holding the frame on screen: the whole window, the page at the inset.
   Frame Snapshot();
 
+  // While nobody can see the window nothing is drawn nor blitted, and paints only validate; when
+  // the pause ends the next Present draws the whole window afresh (what it showed may be gone).
+  void SetPaused(bool paused);
+
   // Called each time the window shows the frame of a new clock reading, with that reading: once
   // it is painted, or at once when it equals the frame on screen.
   void SetFrameListener(std::function<void(double)> listener) { frameListener_ = std::move(listener); }
@@ -63,6 +67,7 @@ class FramePresenter {
   int drawnHeight_ = 0;
   std::optional<double> shownAt_;  // a frame shown that the listener has not heard of yet
   bool shownPosted_ = false;
+  bool paused_ = false;
   std::function<void(double)> frameListener_;
 };
 

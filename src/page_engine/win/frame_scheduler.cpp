@@ -45,6 +45,10 @@ void FrameScheduler::EndFrame(bool changesAllItsArea) {
 }
 
 bool FrameScheduler::Schedule(double intoTransition, bool restartPacing, bool changesAllItsArea) {
+  if (paused_) {
+    Stop();
+    return false;
+  }
   if (!Timing()) {
     Prepare();
     if (!frameTimer_) return false;
@@ -79,7 +83,12 @@ double FrameScheduler::LeadSeconds(bool changesAllItsArea) const {
   return lead_.Seconds(pacer_.Period(), changesAllItsArea);
 }
 
-int FrameScheduler::FrameRateHz() { return RefreshHz(); }
+void FrameScheduler::SetPaused(bool paused) {
+  paused_ = paused;
+  if (paused_) Stop();
+}
+
+double FrameScheduler::FrameRateHz() { return FramePacer::CappedRateHz(RefreshHz(), frameCap_); }
 
 int FrameScheduler::RefreshHz() {
   if (!refreshHz_) refreshHz_ = DisplayRefreshRate(window_.Handle());

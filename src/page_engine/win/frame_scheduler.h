@@ -55,13 +55,21 @@ class FrameScheduler {
   // next transition starts.
   void Stop();
 
+  // While nobody can see the window Schedule arms nothing and refuses, as without a timer: the
+  // frame timer rests and the timer resolution is given back.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+  // Frames at most this many a second (0: one each refresh), every k-th refresh; taken up when
+  // the pacing next restarts.
+  void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+
  private:
   static constexpr double kLeastFrameWait = 0.001;  // seconds
 
   // How long before a frame's moment its drawing begins (see FrameLead).
   double LeadSeconds(bool changesAllItsArea) const;
-  // The rate the frames of a transition keep to.
-  int FrameRateHz();
+  // The rate the frames of a transition keep to: the display's, or every k-th refresh of it under a cap.
+  double FrameRateHz();
   // The display's refresh rate, read if it is not known.
   int RefreshHz();
   // Wakes the window `seconds` after `armedAt` (performance seconds, about now).
@@ -76,6 +84,8 @@ class FrameScheduler {
   // reading it takes a millisecond or so, which at a transition's start would delay its first
   // frame. None while unknown.
   std::optional<int> refreshHz_;
+  bool paused_ = false;
+  int frameCap_ = 0;  // frames a second at most; 0 for none
   double wakeAt_ = 0;  // when the frame timer is to wake the window (performance seconds)
   double woken_ = 0;   // when the frame being drawn was woken for
   // Made ahead and kept, disarmed between transitions.

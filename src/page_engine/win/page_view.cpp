@@ -88,6 +88,13 @@ void PageView::OnMessage(ui::Message& message) {
 
 void PageView::Navigate(const std::string& path) {
   if (!Handle()) throw std::runtime_error("The page view window no longer exists");
+  if (Paused()) {
+    // Nothing decoded nor drawn: the frame on screen stays, and leaves by this page's transition.
+    pageExit_ = ReadPageExit(path);
+    pageDrawnAhead_ = false;
+    pageStamp_.reset();  // the frame on screen is not this file's page: never laid out from it
+    return;
+  }
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
@@ -128,17 +135,25 @@ void PageView::DrawAhead(PageAhead::Drawing drawing) {
 }
 
 void PageView::ScheduleDrawingAhead() {
-  if (!ahead_.Asked()) return;
+  if (!ahead_.Asked() || Paused()) return;
   if (!Handle() || !SetTimer(Handle(), kDrawAheadTimer, kDrawAheadDelayMs, nullptr)) ahead_.Take();
 }
 
 void PageView::StartDrawingAhead(double now) {
-  if (!ahead_.Asked() || ahead_.Started() || player_.Animating(now)) return;  // a transition's end starts it
+  // A transition's end starts it, or the pause's.
+  if (!ahead_.Asked() || ahead_.Started() || Paused() || player_.Animating(now)) return;
   ahead_.Start(player_.TakeSpareFrame(), ViewportWidth(), ViewportHeight());
 }
 
 void PageView::ShowFrame(Frame page, const TransitionPlayer::Transition& transition) {
   if (!Handle()) throw std::runtime_error("The page view window no longer exists");
+  if (Paused()) {
+    ReplaceFrame(std::move(page));  // no transition nobody would see
+    pageExit_ = ExitTransition{};
+    pagePath_.clear();
+    pageStamp_.reset();
+    return;
+  }
   // The chosen transition, stated so that this player picks exactly it again.
   const ExitTransition leaving{transition.kind, transition.duration, transition.pattern};
   player_.ShowPage(std::move(page), leaving, transition.start);
@@ -156,6 +171,24 @@ void PageView::ReplaceFrame(Frame page) {
   layoutWidth_ = ViewportWidth();
   layoutHeight_ = ViewportHeight();
   PresentNow(clock_());
+}
+
+void PageView::SetPaused(bool paused) {
+  if (paused == Paused()) return;
+  scheduler_.SetPaused(paused);
+  presenter_.SetPaused(paused);
+  if (!Handle()) return;
+  if (paused) {
+    KillTimer(Handle(), kDrawAheadTimer);
+    UpdateFrameTimer(clock_(), false);  // a transition under way ends at its page, unseen
+    return;
+  }
+  OnSize();  // laid out afresh for a size that changed meanwhile, and presented whole
+}
+
+void PageView::SetFrameCap(int framesPerSecond) {
+  scheduler_.SetFrameCap(framesPerSecond);
+  if (scheduler_.Timing()) UpdateFrameTimer(clock_(), true);  // from the next frame on
 }
 
 bool PageView::Visible() const { return Handle() && (GetWindowLongPtrA(Handle(), GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -179,6 +212,7 @@ void PageView::OnSize() {
   GetClientRect(Handle(), &client);
   const double now = clock_();
   if (!presenter_.Resize(client.right, client.bottom)) return;
+  if (Paused()) return;  // laid out and drawn when the pause ends
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   if (!pagePath_.empty() && (width != layoutWidth_ || height != layoutHeight_)) {

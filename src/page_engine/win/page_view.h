@@ -75,6 +75,18 @@ class PageView : public WebBrowser, private ui::Window {
   // Whether the page of the latest navigation came drawn ahead (for measurements and tests).
   bool PageWasDrawnAhead() const { return pageDrawnAhead_; }
 
+  // While nobody can see the view: no frame is composed, presented or drawn ahead, and the
+  // scheduler rests (see FrameScheduler::SetPaused, FramePresenter::SetPaused). A transition running
+  // ends at its page, unseen; a navigation keeps only its page's exit transition, which the first
+  // navigation after the pause plays from the frame on screen: nothing is caught up and nothing
+  // starts half-way. Afterwards the view is painted again as it stands, laid out afresh if its
+  // size changed meanwhile.
+  void SetPaused(bool paused) override;
+  bool Paused() const { return scheduler_.Paused(); }
+  // Transition frames at most this many a second (0: one each refresh), on the refresh grid; a
+  // transition running takes it up at its next frame.
+  void SetFrameCap(int framesPerSecond) override;
+
   bool Visible() const override;
   void SetVisible(bool visible) override;
 

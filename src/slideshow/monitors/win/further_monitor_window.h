@@ -41,6 +41,9 @@ class FurtherMonitorWindow : public ui::Window {
   // The next page, drawn ahead once no transition runs (see PageView::DrawAhead), and taken.
   void DrawAhead(page_engine::PageAhead::Drawing drawing) { view_->DrawAhead(std::move(drawing)); }
   std::optional<page_engine::PreparedPage> TakePrepared() { return view_->TakePrepared(); }
+  // See PageView::SetPaused and SetFrameCap.
+  void SetPaused(bool paused) { view_->SetPaused(paused); }
+  void SetFrameCap(int framesPerSecond) { view_->SetFrameCap(framesPerSecond); }
 
  private:
   void OnMessage(ui::Message& message) override;

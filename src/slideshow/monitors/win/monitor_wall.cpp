@@ -87,6 +87,8 @@ std::vector<int> MonitorWall::Choose(std::span<const int> alongside, std::span<c
 void MonitorWall::Add(const MonitorArea& area) {
   Screen screen;
   screen.window = std::make_unique<FurtherMonitorWindow>(saver_, area);
+  screen.window->SetPaused(paused_);
+  screen.window->SetFrameCap(frameCap_);
   screens_.push_back(std::move(screen));
 }
 
@@ -197,6 +199,16 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
 
 void MonitorWall::Hide() {
   for (Screen& screen : screens_) screen.window->Hide();
+}
+
+void MonitorWall::SetPaused(bool paused) {
+  paused_ = paused;
+  for (Screen& screen : screens_) screen.window->SetPaused(paused);
+}
+
+void MonitorWall::SetFrameCap(int framesPerSecond) {
+  frameCap_ = framesPerSecond;
+  for (Screen& screen : screens_) screen.window->SetFrameCap(framesPerSecond);
 }
 
 bool MonitorWall::Owns(HWND window) const {

@@ -37,6 +37,10 @@ class MonitorWall {
   // (showing a photograph at once once the show has one), windows of monitors that are gone go.
   void FollowLayout(const std::vector<MonitorArea>& monitors);
   void Hide();
+  // Every further monitor's view rests, or plays transitions at most this many frames a second
+  // (see PageView::SetPaused, SetFrameCap); windows made later start so.
+  void SetPaused(bool paused);
+  void SetFrameCap(int framesPerSecond);
 
   bool Owns(HWND window) const;
   size_t Count() const { return screens_.size(); }
@@ -68,6 +72,8 @@ class MonitorWall {
   int primaryPhoto_ = -1;
   std::optional<NextChange> next_;
   std::vector<page_engine::PhotoSize> photoSizes_;  // of every photograph, by index ({0, 0}: unreadable)
+  bool paused_ = false;
+  int frameCap_ = 0;
   page_engine::SeededStream random_;
 };
 

@@ -27,6 +27,7 @@ TSchoner::TSchoner(BrowserFactory makeBrowser)
 
 TSchoner::~TSchoner() {
   Timer1.SetEnabled(false);
+  presence_.reset();  // the registrations end with the run, while the window still exists
   // Nothing that happens while the window is taken down is input to the run.
   SetWindowProc(StandardWindowProc());
   wall_.reset();
@@ -67,6 +68,10 @@ void TSchoner::FormCreate() {
   WebBrowser1->SetBounds(Width(), 0, WebBrowser1->Width(), WebBrowser1->Height());
   cycle_.emplace(*this, *WebBrowser1);
   cycle_->FTicksLeft = SlideCycle::kTicksBeforeFirstSlide;
+  // The system sends the current power settings at once: a show started with the displays off
+  // draws nothing from its first page on.
+  presence_.emplace(Handle(), [this](const presence::Drawing& drawing) { ApplyDrawing(drawing); });
+  ApplyDrawing(presence_->Now());
   LoadSettings();
   if (RunMode == saver_host::rmSaver) {
     // Two seconds before the first slide: time enough for every progressive photograph to be
@@ -113,13 +118,16 @@ void TSchoner::CoverFurtherMonitors() {
   RunReported([this] {
     monitors_ = SystemMonitors();
     wall_ = std::make_unique<MonitorWall>(Handle(), monitors_);
+    wall_->SetPaused(drawing_.paused);
+    wall_->SetFrameCap(drawing_.frameCap);
     // The first slide's photograph is drawn only when it comes; theirs can be drawn now.
     wall_->PrepareNext(std::nullopt);
   });
 }
 
 void TSchoner::SlideShown(int photo) {
-  if (!wall_ || stopped_ || !WebBrowser1) return;
+  // Unseen, the further monitors keep their photographs: they change with the next slide seen.
+  if (!wall_ || stopped_ || !WebBrowser1 || drawing_.paused) return;
   // A further monitor that cannot show its photograph must not cost the primary its slide.
   RunReported([&] { wall_->ChangeTogether(photo, WebBrowser1->LastTransition()); });
 }
@@ -148,10 +156,26 @@ void TSchoner::FollowMonitorLayout() {
   });
 }
 
+void TSchoner::ApplyDrawing(const presence::Drawing& drawing) {
+  if (stopped_) return;  // the run is over: nothing is to be drawn again
+  const bool resumed = drawing_.paused && !drawing.paused;
+  drawing_ = drawing;
+  if (WebBrowser1) {
+    WebBrowser1->SetPaused(drawing.paused);
+    WebBrowser1->SetFrameCap(drawing.frameCap);
+  }
+  if (wall_) {
+    wall_->SetPaused(drawing.paused);
+    wall_->SetFrameCap(drawing.frameCap);
+  }
+  // Monitors that came or went meanwhile (switched-off displays may leave the layout).
+  if (resumed) FollowMonitorLayout();
+}
+
 void TSchoner::Timer1Timer() {
   // Not every system announces a new monitor layout with WM_DISPLAYCHANGE (Wine on X does not):
-  // the slide timer looks as well.
-  FollowMonitorLayout();
+  // the slide timer looks as well, except while nothing is drawn (following it draws the photos).
+  if (!drawing_.paused) FollowMonitorLayout();
   // Ticks before the show has started (an error box during creation pumps them) count nothing.
   if (!cycle_ || cycle_->FHtmlFile.empty()) return;
   cycle_->Timer1Timer();
@@ -180,9 +204,14 @@ bool TSchoner::HandleMessage(ui::Message& message) {
       }
       return false;
     case WM_DISPLAYCHANGE:
-      // A monitor added, removed or moved: the further monitors' windows follow at once.
-      FollowMonitorLayout();
+      // A monitor added, removed or moved: the further monitors' windows follow at once, or once
+      // the views draw again.
+      if (!drawing_.paused) FollowMonitorLayout();
       return false;
+    case WM_POWERBROADCAST:
+    case WM_WTSSESSION_CHANGE:
+      // Never input: the run goes on, only the views rest or slow down.
+      return presence_ && presence_->HandleMessage(message.msg, message.wParam, message.lParam, message.result);
     case WM_DESTROY:
       // The display settings destroy the preview window when they close or switch savers.
       if (RunMode == saver_host::rmPreview) StopSaver();

@@ -10,6 +10,8 @@
 
 #include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/web_browser.h"
+#include "presence/presence_policy.h"
+#include "presence/win/presence_watch.h"
 #include "slideshow/monitors/win/monitor_wall.h"
 #include "slideshow/run_guard/win/run_guard.h"
 #include "slideshow/show/slide_cycle.h"
@@ -52,6 +54,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   const ui::Timer& SlideTimer() const { return Timer1; }
   const RunRecordKeeper& RunRecordOfThisRun() const { return runGuard_.Keeper(); }
   const MonitorWall* Wall() const { return wall_.get(); }
+  // What the views do now: rest while nobody can see them, or a frame cap (see PresencePolicy).
+  const presence::Drawing& CurrentDrawing() const { return drawing_; }
 
  protected:
   void CreateParams(ui::CreateParams& params) override;
@@ -72,6 +76,8 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   // In saver mode every further monitor gets a window of its own.
   void CoverFurtherMonitors();
   void FollowMonitorLayout();
+  // Every view of the run rests or plays as `drawing` says.
+  void ApplyDrawing(const presence::Drawing& drawing);
 
   void Timer1Timer();
   void LoadSettings();
@@ -84,6 +90,10 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   std::vector<MonitorArea> monitors_;  // the layout they were made for
   // Saver mode: the progressive photographs recoded while the black start page shows.
   std::optional<page_engine::PhotoRecodingAhead> recodingAhead_;
+  // Displays, session and power saver as the system reports them, for this window; the show as
+  // without it when the system tells nothing.
+  std::optional<presence::PresenceWatch> presence_;
+  presence::Drawing drawing_;
   ui::Timer Timer1;
   ui::WindowProcedure FOldWndProc;
   // The user's settings, changed while the show runs and given back at its end.

@@ -2,6 +2,7 @@
 // in one period.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,6 +39,37 @@ TEST(FramePacer, TicksDrawOnlyWhenTheirSlotIsDue) {
     std::vector<bool> frames;
     for (double ms : c.ticksMs) frames.push_back(pacer.TakeFrame(100.0 + ms * kMs));
     EXPECT_EQ(frames, c.frames);
+  }
+}
+
+// A cap of frames a second: every k-th refresh, the fewest refreshes that keep to the cap, so the
+// frames stay on the display's beat; a second of ticks on every refresh then brings at most the cap.
+TEST(FramePacer, ACapTakesEveryKthRefresh) {
+  struct CapCase {
+    const char* name;
+    int refreshHz;
+    int cap;
+    double periodMs;
+  };
+  const CapCase cases[] = {
+      {"no cap", 60, 0, 1000.0 / 60},
+      {"a cap above the rate", 60, 120, 1000.0 / 60},
+      {"15 at 60 Hz: every 4th", 60, 15, 1000.0 / 15},
+      {"30 at 60 Hz: every 2nd", 60, 30, 1000.0 / 30},
+      {"30 at 75 Hz: every 3rd (25 a second)", 75, 30, 3000.0 / 75},
+      {"15 at 144 Hz: every 10th", 144, 15, 10000.0 / 144},
+      {"unknown rate counts as 60 Hz", 0, 15, 1000.0 / 15},
+  };
+  for (const CapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePacer pacer;
+    pacer.Start(100.0, FramePacer::CappedRateHz(c.refreshHz, c.cap));
+    EXPECT_NEAR(pacer.Period(), c.periodMs * kMs, 1e-9);
+    const int hz = c.refreshHz > 1 ? c.refreshHz : FramePacer::kDefaultRefreshHz;
+    int frames = 0;
+    for (int refresh = 1; refresh <= hz; ++refresh) frames += pacer.TakeFrame(100.0 + double(refresh) / hz);
+    EXPECT_LE(frames, c.cap > 0 ? c.cap : hz);
+    EXPECT_GE(frames, c.cap > 0 ? std::min(c.cap, hz) * 2 / 3 : hz);
   }
 }
 

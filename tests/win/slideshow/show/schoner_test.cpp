@@ -1,6 +1,7 @@
 // The slideshow window with real window messages: which messages the input watch counts as input in
-// saver mode and in preview mode, the window's shape in both modes, the system command, and the end
-// of a preview whose host window goes away.
+// saver mode and in preview mode, the window's shape in both modes, the system command, what the
+// system's display, session and power notifications make the browser do, and the end of a preview
+// whose host window goes away.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -36,6 +37,24 @@ struct PostedMessage {
   LPARAM lParam;
   bool operator==(const PostedMessage&) const = default;
 };
+
+// A POWERBROADCAST_SETTING with a DWORD value, as the system hands it over with the message.
+struct DwordPowerSetting {
+  GUID setting;
+  DWORD length;
+  DWORD value;
+};
+constexpr GUID kConsoleDisplayState{0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+constexpr GUID kPowerSavingStatus{0xe00958c0, 0xc213, 0x4ace, {0xac, 0x77, 0xfe, 0xcc, 0xed, 0x2e, 0xee, 0xa5}};
+const DwordPowerSetting kDisplaysOff{kConsoleDisplayState, sizeof(DWORD), 0};
+const DwordPowerSetting kDisplaysDimmed{kConsoleDisplayState, sizeof(DWORD), 2};
+const DwordPowerSetting kPowerSavingOn{kPowerSavingStatus, sizeof(DWORD), 1};
+const DwordPowerSetting kDisplaysOffCutShort{kConsoleDisplayState, 1, 0};
+
+PostedMessage PowerSetting(const DwordPowerSetting& setting) {
+  return {WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&setting)};
+}
+PostedMessage SessionChange(WPARAM code) { return {WM_WTSSESSION_CHANGE, code, 0}; }
 
 // Records every message that reaches the window's standard handling, behind the input watch.
 class RecordingSchoner : public TSchoner {
@@ -249,7 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCase{"middle release", {WM_MBUTTONUP, 0, MAKELPARAM(10, 10)}, false, false},
                     InputCase{"wheel", {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(10, 10)}, false, false},
                     // The message's coordinates are not looked at: the cursor has not moved.
-                    InputCase{"move message far away", {WM_MOUSEMOVE, 0, MAKELPARAM(900, 700)}, false, false}),
+                    InputCase{"move message far away", {WM_MOUSEMOVE, 0, MAKELPARAM(900, 700)}, false, false},
+                    // What the system tells of the displays and the session is no input.
+                    InputCase{"displays off", PowerSetting(kDisplaysOff), false, false},
+                    InputCase{"session locked", SessionChange(WTS_SESSION_LOCK), false, false}),
     [](const testing::TestParamInfo<InputCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -322,8 +344,57 @@ INSTANTIATE_TEST_SUITE_P(Commands, SystemCommand,
                          testing::Values(SystemCommandCase{"minimise", SC_MINIMIZE, false},
                                          // The low four bits are the system's own and do not count.
                                          SystemCommandCase{"minimise_with_low_bits", SC_MINIMIZE | 0x000F, false},
-                                         SystemCommandCase{"maximise", SC_MAXIMIZE, true}),
+                                         SystemCommandCase{"maximise", SC_MAXIMIZE, true},
+                                         // Left to the platform, so the power plan turns the displays off.
+                                         SystemCommandCase{"monitor_power", SC_MONITORPOWER, true}),
                          [](const testing::TestParamInfo<SystemCommandCase>& info) { return info.param.name; });
+
+struct PresenceCase {
+  const char* name;
+  std::vector<PostedMessage> messages;
+  bool paused;
+  int frameCap;
+};
+
+void PrintTo(const PresenceCase& c, std::ostream* os) { *os << c.name; }
+
+// The system's notifications, as they arrive, rest the browser or cap its frames; the run goes on.
+// In preview mode: no focus change of the X server ends the run early there.
+class Presence : public SaverWindow, public testing::WithParamInterface<PresenceCase> {};
+
+TEST_P(Presence, NotificationsRestOrSlowTheBrowserAndTheRunGoesOn) {
+  const PresenceCase& c = GetParam();
+  UsePreviewHost(200, 150);
+  TSchoner& form = MakeForm(saver_host::rmPreview);
+  auto& browser = static_cast<FakeBrowser&>(*form.Browser());
+  bool paused = !c.paused;
+  int frameCap = -1;
+  const bool stopped = ShowWith(c.messages, [&] {
+    paused = browser.paused;
+    frameCap = browser.frameCap;
+  });
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(paused, c.paused);
+  EXPECT_EQ(frameCap, c.frameCap);
+  for (const PostedMessage& message : c.messages) EXPECT_TRUE(HandledAfterPosting(message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notifications, Presence,
+    testing::Values(PresenceCase{"displays_off", {PowerSetting(kDisplaysOff)}, true, 0},
+                    PresenceCase{"displays_dimmed", {PowerSetting(kDisplaysOff), PowerSetting(kDisplaysDimmed)}, false,
+                                 0},
+                    PresenceCase{"locked", {SessionChange(WTS_SESSION_LOCK)}, true, 0},
+                    PresenceCase{"unlocked", {SessionChange(WTS_SESSION_LOCK), SessionChange(WTS_SESSION_UNLOCK)},
+                                 false, 0},
+                    PresenceCase{"remote_disconnected", {SessionChange(WTS_REMOTE_DISCONNECT)}, true, 0},
+                    PresenceCase{"became_remote", {SessionChange(WTS_REMOTE_CONNECT)}, false, 15},
+                    PresenceCase{"battery_saver", {PowerSetting(kPowerSavingOn)}, false, 30},
+                    // A notification without a whole value changes nothing.
+                    PresenceCase{"settings_without_a_value",
+                                 {{WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0}, PowerSetting(kDisplaysOffCutShort)},
+                                 false, 0}),
+    [](const testing::TestParamInfo<PresenceCase>& info) { return info.param.name; });
 
 TEST_F(SaverWindow, StopSaverEndsTheSlideCycle) {
   TSchoner& form = MakeForm(saver_host::rmSaver);
