@@ -27,6 +27,7 @@ class FakeBrowser : public page_engine::WebBrowser {
   void PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) override {
     announcements.push_back({std::move(pageText), std::move(photo)});
   }
+  void Refresh() override { ++refreshes; }
   bool Visible() const override { return visible; }
   void SetVisible(bool value) override { visible = value; }
   void SetBounds(int l, int t, int w, int h) override { left = l, top = t, width = w, height = h; }
@@ -41,6 +42,7 @@ class FakeBrowser : public page_engine::WebBrowser {
   bool readsFiles = false;
   std::string photoPath;
   bool visible = false;
+  int refreshes = 0;
   int left = 0, top = 0, width = 0, height = 0;
 };
 

@@ -48,6 +48,8 @@ class PageView : public WebBrowser, private ui::Window {
   // in a browser. Throws std::runtime_error once the window is gone.
   void Navigate(const std::string& path) override;
 
+  void Refresh() override;
+
   // The folder the show writes its own files to: a photo in UNC or \\?\ form is shown when it lies
   // there (see LocalImagePath). Until it is set, such photos are refused.
   void SetOwnFilesFolder(std::string folder) { ownFilesFolder_ = std::move(folder); }
