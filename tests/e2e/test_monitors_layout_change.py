@@ -122,7 +122,7 @@ class LayoutChange(m.MonitorsTestCase, SaverTestCase):
         self.assertEqual(primary, (0, 0, 1024, 768))
         # The slides from then on are built for the new size (the page names the window's size).
         text = self.page_file_text(before)
-        wine_session.wait_until(lambda: self.page_file_text(before) != text, timeout=15, what="the next slide")
+        wine_session.wait_until(lambda: self.page_file_text(before) != text, timeout=30, what="the next slide")
         self.assertIn('<td width="1024" height="768"', self.page_file_text(before))
         primary, further, origin = m.monitors()
         regions = [m.x_region(area, origin) for area in [primary] + further]

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "page_engine/compositor_clock.h"
+#include "page_engine/playback/compositor_clock.h"
 #include "ui/system_library.h"
 
 namespace page_engine {

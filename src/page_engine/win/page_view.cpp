@@ -121,9 +121,7 @@ void PageView::Refresh() {
   pageStamp_ = stamp;
   layoutWidth_ = width;
   layoutHeight_ = height;
-  const double now = clock_();
-  PresentFrame(now);
-  UpdateFrameTimer(now, true);
+  PresentNow(clock_());
 }
 
 void PageView::PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {

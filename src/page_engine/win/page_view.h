@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -96,6 +97,13 @@ class PageView : public WebBrowser, private ui::Window {
 
   // The back buffer, holding the frame on screen: the whole control, the page at (2, 2).
   Frame BackBufferSnapshot() { return presenter_.Snapshot(); }
+
+  // The compositor's timing the frames of a transition follow (see FrameScheduler).
+  void SetCompositorClock(std::unique_ptr<CompositorClock> compositor) {
+    scheduler_.SetCompositorClock(std::move(compositor));
+  }
+  // Whether the frames of the transition running or last run followed the compositor's blanks.
+  bool FramesOnCompositorBlanks() const { return scheduler_.OnCompositorBlanks(); }
 
   // Called each time the window shows the frame of a new clock reading, with that reading: once
   // it is painted, or at once when it equals the frame on screen.

@@ -73,8 +73,9 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   // around it; a move the layout made sets the watch's origin anew instead.
   void MouseTravelled();
   void CheckTravel();
-  // Whether the layout changed a moment ago (looked at now); if so, the origin is set anew.
-  bool PointerMovedByLayoutChange();
+  // Whether the layout changed (looked at now) after, or a moment before, the pointer moved at
+  // `movedAt`; if so, the origin is set anew.
+  bool PointerMovedByLayoutChange(ULONGLONG movedAt);
   // Whether activation moving to `window` stays within the saver's own windows.
   bool IsOwnWindow(HWND window) const;
   // In saver mode every further monitor gets a window of its own.
@@ -100,6 +101,7 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   static constexpr UINT kTravelCheckMs = 400;
   ULONGLONG layoutChangedAt_ = 0;
   bool travelPending_ = false;  // travel seen, its check due with kTravelTimer
+  ULONGLONG travelledAt_ = 0;
   // Saver mode: the progressive photographs recoded while the black start page shows.
   std::optional<page_engine::PhotoRecodingAhead> recodingAhead_;
   ui::Timer Timer1;

@@ -28,7 +28,8 @@ bool TSchoner::IsOwnWindow(HWND window) const {
 }
 
 void TSchoner::MouseTravelled() {
-  if (travelPending_ || PointerMovedByLayoutChange()) return;
+  if (travelPending_ || PointerMovedByLayoutChange(GetTickCount64())) return;
+  travelledAt_ = GetTickCount64();
   travelPending_ = SetTimer(Handle(), kTravelTimer, kTravelCheckMs, nullptr) != 0;
   if (!travelPending_) TryToClose();  // no check to wait for: travel as ever
 }
@@ -37,13 +38,13 @@ void TSchoner::CheckTravel() {
   KillTimer(Handle(), kTravelTimer);
   travelPending_ = false;
   // Back within the threshold by now: jitter after all.
-  if (!PointerMovedByLayoutChange() && TravelledTooFar()) TryToClose();
+  if (!PointerMovedByLayoutChange(travelledAt_) && TravelledTooFar()) TryToClose();
 }
 
-bool TSchoner::PointerMovedByLayoutChange() {
+bool TSchoner::PointerMovedByLayoutChange(ULONGLONG movedAt) {
   // The slide timer may not have looked at the layout since it changed.
   FollowMonitorLayout();
-  if (layoutChangedAt_ == 0 || GetTickCount64() - layoutChangedAt_ > kLayoutSettleMs) return false;
+  if (layoutChangedAt_ == 0 || layoutChangedAt_ + kLayoutSettleMs < movedAt) return false;
   saver_host::MouseOrigin = CursorPosition();
   return true;
 }

@@ -1,4 +1,4 @@
-#include "page_engine/frame_schedule.h"
+#include "page_engine/playback/frame_schedule.h"
 
 namespace page_engine {
 

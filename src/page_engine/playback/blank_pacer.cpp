@@ -1,4 +1,4 @@
-#include "page_engine/blank_pacer.h"
+#include "page_engine/playback/blank_pacer.h"
 
 #include <algorithm>
 #include <cmath>

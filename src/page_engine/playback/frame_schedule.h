@@ -5,9 +5,9 @@
 // frames start; the compositor's timing read during the transition only keeps its blanks current.
 #include <optional>
 
-#include "page_engine/blank_pacer.h"
-#include "page_engine/compositor_clock.h"
-#include "page_engine/frame_pacer.h"
+#include "page_engine/playback/blank_pacer.h"
+#include "page_engine/playback/compositor_clock.h"
+#include "page_engine/playback/frame_pacer.h"
 
 namespace page_engine {
 

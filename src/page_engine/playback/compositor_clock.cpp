@@ -1,4 +1,4 @@
-#include "page_engine/compositor_clock.h"
+#include "page_engine/playback/compositor_clock.h"
 
 namespace page_engine {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "page_engine/blank_pacer.h"
-#include "page_engine/compositor_clock.h"
-#include "page_engine/frame_pacer.h"
-#include "page_engine/frame_schedule.h"
+#include "page_engine/playback/blank_pacer.h"
+#include "page_engine/playback/compositor_clock.h"
+#include "page_engine/playback/frame_pacer.h"
+#include "page_engine/playback/frame_schedule.h"
 
 namespace page_engine {
 namespace {

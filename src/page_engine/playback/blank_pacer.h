@@ -6,7 +6,7 @@
 // A frame that cannot be in the window by its blank goes to the first blank it can make, and the
 // frame after it to the blank after that: no blank gets two frames, and each frame is composed for
 // the blank that shows it. Times are seconds of the performance clock.
-#include "page_engine/compositor_clock.h"
+#include "page_engine/playback/compositor_clock.h"
 
 namespace page_engine {
 
