@@ -1,5 +1,7 @@
 // Navigation to the first frame: from the page file to the first transition frame, for the show's
-// usual photo on a full-HD screen and a large camera photo on a 4K screen. The photos are made at
+// usual photo on a full-HD screen, a large camera photo on a 4K screen and every shipped
+// photograph on a 4K screen, each beside libjpeg-turbo alone decoding the bytes it decodes at the
+// DCT scale it chooses (the work a navigation cannot avoid; its bar is a ratio to that). The photos are made at
 // start-up (synthetic but photo-like: smooth light, texture, fine noise) and written into a
 // temporary folder with the show's page text beside them. The parts are measured too, so a miss
 // of a bar shows where the time goes.
@@ -7,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -59,6 +64,12 @@ struct Scenario {
   int photoWidth, photoHeight;
 };
 
+// The bytes a navigation to `s` decodes: the recoding of its photo where the saver has one.
+std::vector<uint8_t> DecodedBytes(const Scenario& s) {
+  if (auto recoding = PhotoRecodings::Find(s.photo)) return *recoding;
+  return s.photo;
+}
+
 slideshow::SizeAttribute FitOf(const Scenario& s) {
   return slideshow::ChooseSizeAttribute(s.windowWidth, s.windowHeight, s.photoWidth, s.photoHeight);
 }
@@ -80,6 +91,26 @@ class Workspace {
     test_support::WriteFile(s.pagePath, slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(7), windowWidth,
                                                                   windowHeight, photoPath, FitOf(s)));
     if (recoded) PhotoRecodings::Learn(s.photo);
+    return s;
+  }
+
+  // A shipped photograph on a window of this size, recoded as the saver recodes its photographs.
+  Scenario Shipped(const std::filesystem::path& photoPath, int windowWidth, int windowHeight) {
+    std::ifstream file(photoPath, std::ios::binary);
+    Scenario s{folder_.Path(photoPath.stem().string() + ".htm"),
+               std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}),
+               windowWidth,
+               windowHeight,
+               0,
+               0};
+    const std::optional<PhotoSize> size = ProbeJpegSize(s.photo);
+    if (size) {
+      s.photoWidth = size->width;
+      s.photoHeight = size->height;
+    }
+    test_support::WriteFile(s.pagePath, slideshow::BuildSlidePage(slideshow::ChooseTransitionMeta(7), windowWidth,
+                                                                  windowHeight, photoPath.string(), FitOf(s)));
+    PhotoRecodings::Learn(s.photo);
     return s;
   }
 
@@ -206,6 +237,39 @@ void PlainLibjpegDecodeBench(benchmark::State& state, const Scenario& s) {
   state.SetLabel(std::to_string(s.photo.size() / 1024) + " KiB file");
 }
 
+// The bar's reference: libjpeg-turbo alone decoding the bytes the navigation decodes (the
+// recoding where there is one) at the DCT scale the navigation chooses, into one buffer.
+void LibjpegAtDctScaleBench(benchmark::State& state, const Scenario& s) {
+  const std::vector<uint8_t> bytes = DecodedBytes(s);
+  const auto scale = ChooseDctScale({s.photoWidth, s.photoHeight}, DrawnSize(s));
+  if (!scale) {
+    state.SkipWithError("no DCT scale");
+    return;
+  }
+  std::vector<uint32_t> pixels(size_t(scale->decodedSize.width) * size_t(scale->decodedSize.height));
+  for (auto _ : state) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    info.scale_num = unsigned(scale->scaleNumerator);
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + size_t(info.output_scanline) * info.output_width);
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetLabel(std::to_string(scale->scaleNumerator) + "/8 -> " + std::to_string(scale->decodedSize.width) + "x" +
+                 std::to_string(scale->decodedSize.height));
+}
+
 // The floor: a frame of the window's size filled with one colour.
 void FillFrameBench(benchmark::State& state, const Scenario& s) {
   for (auto _ : state) {
@@ -249,6 +313,29 @@ void Register() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark(("PlainLibjpegDecode/" + name).c_str(), PlainLibjpegDecodeBench, s)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("LibjpegAtDctScale/" + name).c_str(), LibjpegAtDctScaleBench, s)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  // Every shipped photograph on a 4K screen: the navigation and its reference only.
+  std::vector<std::filesystem::path> shipped;
+  for (const auto& entry : std::filesystem::directory_iterator(DUSK_SOURCE_DIR "/resources/photos")) {
+    if (entry.path().extension() == ".jpg") shipped.push_back(entry.path());
+  }
+  std::sort(shipped.begin(), shipped.end());
+  for (const std::filesystem::path& photo : shipped) {
+    static std::vector<Scenario> kept;  // the benchmarks hold references
+    kept.reserve(shipped.size());
+    const Scenario& s = kept.emplace_back(Files().Shipped(photo, 3840, 2160));
+    if (s.photoWidth <= 0) continue;
+    const std::string name = photo.stem().string() + "_into_3840x2160";
+    benchmark::RegisterBenchmark(("Navigate/" + name).c_str(), NavigateBench, s)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("LibjpegAtDctScale/" + name).c_str(), LibjpegAtDctScaleBench, s)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }

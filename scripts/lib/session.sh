@@ -60,7 +60,7 @@ Section "Screen"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Virtual 4096 2160
+    Virtual 7680 2160
   EndSubSection
 EndSection
 CONF

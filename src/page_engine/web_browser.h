@@ -17,6 +17,11 @@ class WebBrowser {
   // transition of the page being left. Throws std::runtime_error when the navigation is refused.
   virtual void Navigate(const std::string& path) = 0;
 
+  // Reads the page on screen again from its file, which the show has rewritten (for a window of
+  // another size, say), and shows it at once laid out for the viewport: no transition starts, one
+  // running goes on towards the page read. Nothing happens while no page file is on screen.
+  virtual void Refresh() = 0;
+
   // A hint: the page the show is likely to navigate to next, and the bytes of the photo file it
   // names by then. A control may draw it ahead; the navigation still shows what the files hold.
   virtual void PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {

@@ -29,6 +29,7 @@ class FakeBrowser : public page_engine::WebBrowser {
   }
   void SetPaused(bool value) override { paused = value; }
   void SetFrameCap(int value) override { frameCap = value; }
+  void Refresh() override { ++refreshes; }
   bool Visible() const override { return visible; }
   void SetVisible(bool value) override { visible = value; }
   void SetBounds(int l, int t, int w, int h) override { left = l, top = t, width = w, height = h; }
@@ -45,6 +46,7 @@ class FakeBrowser : public page_engine::WebBrowser {
   bool visible = false;
   bool paused = false;
   int frameCap = 0;
+  int refreshes = 0;
   int left = 0, top = 0, width = 0, height = 0;
 };
 

@@ -4,12 +4,16 @@
 #include <exception>
 
 #include "page_engine/win/display_refresh.h"
+#include "page_engine/win/dwm_compositor_clock.h"
 #include "page_engine/win/performance_clock.h"
 
 namespace page_engine {
 
 FrameScheduler::FrameScheduler(const ui::Window& window, UINT frameDueMessage, bool onPerformanceClock)
-    : window_(window), frameDueMessage_(frameDueMessage), onPerformanceClock_(onPerformanceClock) {}
+    : window_(window),
+      frameDueMessage_(frameDueMessage),
+      onPerformanceClock_(onPerformanceClock),
+      compositor_(std::make_unique<DwmCompositorClock>()) {}
 
 void FrameScheduler::Prepare() {
   if (frameTimer_ || !window_.Handle()) return;
@@ -34,7 +38,8 @@ bool FrameScheduler::BeginFrame(bool changesAllItsArea) {
 // frames are one period apart in the transition's time whatever the jitter of their wake-ups. (A
 // fade of three seconds at 85 Hz moves by one of its 256 steps a frame, and two frames woken a
 // little closer than a period came out alike: a refresh without a change.) A late one is composed
-// for when it is drawn. A clock of the caller's (a test's) is taken as it reads.
+// for when it is drawn, or on the compositor's blanks for the blank that shows it. A clock of the
+// caller's (a test's) is taken as it reads.
 double FrameScheduler::FrameMoment(double now) const {
   return onPerformanceClock_ ? std::max(now, pacer_.TakenMoment()) : now;
 }
@@ -55,11 +60,15 @@ bool FrameScheduler::Schedule(double intoTransition, bool restartPacing, bool ch
     timerResolution_.emplace();  // so the timer keeps to the millisecond
     restartPacing = true;
   }
+  const std::optional<CompositorTiming> timing = compositor_ ? compositor_->Timing() : std::nullopt;
   if (restartPacing) {
-    // On the grid that began with the transition: the views playing one transition on monitors of
-    // one rate then have their frames due together, drawn in one go before the thread idles.
+    // On the compositor's blanks, or on the grid that began with the transition: the views playing
+    // one transition on monitors of one rate then have their frames due together, drawn in one go
+    // before the thread idles.
     const double shown = PerformanceSeconds();
-    pacer_.Join(shown - intoTransition, FrameRateHz(), shown);
+    pacer_.Join(shown - intoTransition, FrameRateHz(), shown, timing);
+  } else {
+    pacer_.Follow(timing);
   }
   // A frame message goes ahead of input in the queue: even when frames run late, the thread gets
   // a moment for its input between two of them.

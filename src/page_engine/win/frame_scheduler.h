@@ -1,19 +1,23 @@
 #pragma once
 // When a transition's frames are drawn: a timer of the system's thread pool woken ahead of each
-// refresh of the display by as long as a frame takes of late, on the pacer's grid of refresh
-// periods, with the system's timer held at 1 ms while frames are due. Nothing of it runs between
+// refresh of the display by as long as a frame takes of late, on the compositor's blanks where it
+// gives its timing and on the pacer's grid of refresh periods otherwise (FrameSchedule), with the
+// system's timer held at 1 ms while frames are due. Nothing of it runs between
 // transitions. It draws nothing itself: the view draws a frame when the window's message comes.
 //
 // What decides whether and how often frames come sits in one place each, for what is to come:
 // Schedule arms the next frame (a pause while the displays are off belongs there), FrameRateHz
 // gives the rate the pacer keeps to (a cap in a remote session or on battery saver belongs
-// there), and Arm is the one place the wake-up is asked for (pacing by the system's compositor
-// would replace it).
+// there), Arm is the one place the wake-up is asked for, and the compositor's timing is asked of
+// one CompositorClock, once a frame.
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 
+#include "page_engine/playback/compositor_clock.h"
 #include "page_engine/playback/frame_pacer.h"
+#include "page_engine/playback/frame_schedule.h"
 #include "page_engine/win/frame_timer.h"
 #include "page_engine/win/timer_resolution.h"
 #include "ui/window.h"
@@ -33,6 +37,12 @@ class FrameScheduler {
   void WindowGone();
   // The window moved, perhaps to another monitor: the refresh rate is read again once it is idle.
   void DisplayMayHaveChanged() { refreshHz_.reset(); }
+
+  // The compositor's timing the frames follow where it gives one: DWM's unless a test sets its
+  // own, null for none.
+  void SetCompositorClock(std::unique_ptr<CompositorClock> compositor) { compositor_ = std::move(compositor); }
+  // Whether the frames of the transition running or last run followed the compositor's blanks.
+  bool OnCompositorBlanks() const { return pacer_.OnBlanks(); }
 
   // Whether frames are being timed, that is a transition runs.
   bool Timing() const { return timerResolution_.has_value(); }
@@ -78,7 +88,8 @@ class FrameScheduler {
   const ui::Window& window_;
   UINT frameDueMessage_;
   bool onPerformanceClock_;  // no clock of the caller's: the frames' clock is the pacer's
-  FramePacer pacer_;
+  FrameSchedule pacer_;
+  std::unique_ptr<CompositorClock> compositor_;
   FrameLead lead_;
   // Of the display, read while the view is idle (after it was placed and after each transition):
   // reading it takes a millisecond or so, which at a transition's start would delay its first

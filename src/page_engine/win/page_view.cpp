@@ -117,6 +117,20 @@ void PageView::PresentNow(double now) {
   UpdateFrameTimer(now, true);
 }
 
+void PageView::Refresh() {
+  if (!Handle() || pagePath_.empty()) return;
+  const int width = ViewportWidth();
+  const int height = ViewportHeight();
+  std::optional<FileStamp> stamp = ReadFileStamp(pagePath_);
+  RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_);
+  player_.ReplacePage(std::move(page.frame));
+  pageExit_ = page.exit;
+  pageStamp_ = stamp;
+  layoutWidth_ = width;
+  layoutHeight_ = height;
+  PresentNow(clock_());
+}
+
 void PageView::PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {
   DrawAhead([text = std::move(pageText), photo = std::move(photo), folder = ownFilesFolder_](
                 Frame recycled, int width, int height) mutable {

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ class PageView : public WebBrowser, private ui::Window {
   // transition of the page on screen. A page file that cannot be read shows as a plain page, as
   // in a browser. Throws std::runtime_error once the window is gone.
   void Navigate(const std::string& path) override;
+
+  void Refresh() override;
 
   // The folder the show writes its own files to: a photo in UNC or \\?\ form is shown when it lies
   // there (see LocalImagePath). Until it is set, such photos are refused.
@@ -106,6 +109,13 @@ class PageView : public WebBrowser, private ui::Window {
 
   // The back buffer, holding the frame on screen: the whole control, the page at (2, 2).
   Frame BackBufferSnapshot() { return presenter_.Snapshot(); }
+
+  // The compositor's timing the frames of a transition follow (see FrameScheduler).
+  void SetCompositorClock(std::unique_ptr<CompositorClock> compositor) {
+    scheduler_.SetCompositorClock(std::move(compositor));
+  }
+  // Whether the frames of the transition running or last run followed the compositor's blanks.
+  bool FramesOnCompositorBlanks() const { return scheduler_.OnCompositorBlanks(); }
 
   // Called each time the window shows the frame of a new clock reading, with that reading: once
   // it is painted, or at once when it equals the frame on screen.

@@ -10,13 +10,20 @@
 
 namespace slideshow {
 
+std::optional<MonitorArea> MainMonitor(const std::vector<MonitorArea>& monitors) {
+  const auto shown = [](const MonitorArea& m) { return m.Width() > 0 && m.Height() > 0; };
+  auto main = std::find_if(monitors.begin(), monitors.end(), [&](const MonitorArea& m) { return m.primary && shown(m); });
+  if (main == monitors.end()) main = std::find_if(monitors.begin(), monitors.end(), shown);
+  if (main == monitors.end()) return std::nullopt;
+  return *main;
+}
+
 std::vector<MonitorArea> FurtherMonitors(std::vector<MonitorArea> monitors) {
-  std::erase_if(monitors, [](const MonitorArea& m) { return m.Width() <= 0 || m.Height() <= 0; });
-  if (monitors.empty()) return monitors;
-  auto primary = std::find_if(monitors.begin(), monitors.end(), [](const MonitorArea& m) { return m.primary; });
-  const MonitorArea main = primary != monitors.end() ? *primary : monitors.front();
+  const std::optional<MonitorArea> main = MainMonitor(monitors);
+  if (!main) return {};
   std::erase_if(monitors, [&](const MonitorArea& m) {
-    return m.left == main.left && m.top == main.top && m.right == main.right && m.bottom == main.bottom;
+    return m.Width() <= 0 || m.Height() <= 0 ||
+           (m.left == main->left && m.top == main->top && m.right == main->right && m.bottom == main->bottom);
   });
   for (MonitorArea& m : monitors) m.primary = false;
   std::sort(monitors.begin(), monitors.end(), [](const MonitorArea& a, const MonitorArea& b) {

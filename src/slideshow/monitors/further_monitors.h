@@ -2,6 +2,7 @@
 // The saver on more than one monitor: which monitors get a window of their own besides the primary
 // one, which photograph each of them shows next, and the page it is shown on.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,9 +25,13 @@ struct MonitorArea {
   friend bool operator==(const MonitorArea&, const MonitorArea&) = default;
 };
 
-// The monitors that need a window besides the primary one, left to right and top to bottom: not the
-// primary, nothing empty, and a monitor that mirrors another (the same area) only once. Without a
-// primary among them, the first one counts as the primary.
+// The monitor the slideshow window covers: the primary, or without one among them (the system
+// reports none while it rearranges its monitors) the first that is not empty; nullopt when all are.
+std::optional<MonitorArea> MainMonitor(const std::vector<MonitorArea>& monitors);
+
+// The monitors that need a window besides the main one, left to right and top to bottom: not the
+// main one nor one of its area, nothing empty, and a monitor that mirrors another (the same area)
+// only once. So every monitor is covered by exactly one window.
 std::vector<MonitorArea> FurtherMonitors(std::vector<MonitorArea> monitors);
 
 // A monitor's size in pixels.

@@ -49,6 +49,7 @@ void SlideCycle::PrepareSlide() {
   }
   // Set before anything can fail, so a failing slide still waits its turn and the next one moves on.
   FTicksLeft = Random(30) + 60;
+  slideOnScreen_ = false;  // until its page is written: the files may hold different slides meanwhile
 
   const int photo = std::stoi(ListBox1.at(FSlideIndex));
   Image1.Load(host_.PhotoResource(photo + PhotoResourceBase));
@@ -59,9 +60,24 @@ void SlideCycle::PrepareSlide() {
   const SizeAttribute attribute = ChooseSizeAttribute(width, height, Image1.Width(), Image1.Height());
   FTransitionMeta = ChooseTransitionMeta(FEffect);
   WritePage(BuildSlidePage(FTransitionMeta, width, height, FJpgFile, attribute));
+  slideOnScreen_ = true;
   WebBrowser1.Navigate(FHtmlFile);
   WebBrowser1.SetVisible(true);
   host_.SlideShown(photo);
+  AnnounceNextSlide();
+}
+
+void SlideCycle::WindowResized() {
+  // Before the show starts there is nothing announced; after the run nothing may be.
+  if (FHtmlFile.empty() || runEnded_) return;
+  if (slideOnScreen_) {
+    // Its page names the window's size in pixels: laid out anew as it stands, it would keep the old size.
+    const int width = host_.WindowWidth();
+    const int height = host_.WindowHeight();
+    const SizeAttribute attribute = ChooseSizeAttribute(width, height, Image1.Width(), Image1.Height());
+    WritePage(BuildSlidePage(FTransitionMeta, width, height, FJpgFile, attribute));
+    WebBrowser1.Refresh();
+  }
   AnnounceNextSlide();
 }
 

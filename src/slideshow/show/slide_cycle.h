@@ -32,6 +32,10 @@ class SlideCycle {
   void StartShow();
   // One tick of the slide timer. Errors of the slide being prepared end the tick and propagate.
   void Timer1Timer();
+  // The window has a new size (the monitor changed its mode): the slide on screen is written
+  // again for it and the browser reads it afresh, the slide announced ahead is announced again
+  // for it, and every later slide is built for it.
+  void WindowResized();
   // The run has ended: no later tick prepares a slide or writes a file.
   void EndRun() { runEnded_ = true; }
   bool RunEnded() const { return runEnded_; }
@@ -57,6 +61,7 @@ class SlideCycle {
   SlideHost& host_;
   page_engine::WebBrowser& WebBrowser1;
   bool runEnded_ = false;
+  bool slideOnScreen_ = false;  // the page file holds the slide of Image1 and FJpgFile, not the start page
 };
 
 }  // namespace slideshow

@@ -20,10 +20,13 @@ from . import screenshots, wine_processes, wine_session, x_input
 LAYOUTS = {
     "one": [],
     "two": [(1280, 0, 2304, 768)],
+    "two-small": [(1024, 0, 2048, 768)],
     "three": [(-1024, 0, 0, 768), (1280, 0, 2048, 1024)],
     "three-right-off": [(-1024, 0, 0, 768)],
 }
 PRIMARY = (0, 0, 1280, 1024)
+# The layouts whose primary is another.
+PRIMARIES = {"two-small": (0, 0, 1024, 768)}
 
 
 def on_dummy_display():
@@ -59,14 +62,15 @@ def set_layout(name, timeout=20, from_single=True):
             raise wine_session.HarnessError(f"monitor-layout {layout} failed: {done.stderr.strip()}")
 
     expected = sorted(LAYOUTS[name])
+    primary = PRIMARIES.get(name, PRIMARY)
     current = monitors()
-    if current[0] == PRIMARY and current[1] == expected:
+    if current[0] == primary and current[1] == expected:
         return
     if from_single and current[1] and name != "one":
         arrange("one")
         wine_session.wait_until(lambda: monitors()[1] == [], timeout, interval=0.2, what="Wine to see a single monitor")
     arrange(name)
-    wine_session.wait_until(lambda: (lambda m: m[0] == PRIMARY and m[1] == expected)(monitors()), timeout, interval=0.2,
+    wine_session.wait_until(lambda: (lambda m: m[0] == primary and m[1] == expected)(monitors()), timeout, interval=0.2,
                  what=f"Wine to see the monitors of layout {name}")
 
 

@@ -97,6 +97,7 @@ class FaultyPageView : public page_engine::WebBrowser {
       CloseHandle(thread);
     }
   }
+  void Refresh() override { real_->Refresh(); }
   bool Visible() const override { return real_->Visible(); }
   void SetVisible(bool visible) override { real_->SetVisible(visible); }
   void SetBounds(int left, int top, int width, int height) override { real_->SetBounds(left, top, width, height); }

@@ -534,6 +534,40 @@ TEST_F(PageViewTest, PageFileChangedSinceNavigationIsNotReadAgainOnResize) {
   EXPECT_EQ(differing, 0);
 }
 
+// The window got another size and the show wrote the slide on screen again for it: Refresh shows
+// it laid out for the new viewport at once, without a transition and without a navigation's.
+TEST_F(PageViewTest, RefreshShowsTheRewrittenPageAtOnceWithoutATransition) {
+  PlaceLikeTheSlideshow(*view_, kW, kH);
+  ShowStill(landscape_, ExitMeta(6));
+  const page_engine::TransitionPlayer::Transition shown = view_->LastTransition();
+  constexpr int kW2 = 720, kH2 = 640;  // a landscape photo fitted by width now
+  PlaceLikeTheSlideshow(*view_, kW2, kH2);
+  PumpFor(30);
+  const std::string path = folder_.Path("still.htm");
+  test_support::WriteFile(path, SlidePageText(ExitMeta(6), kW2, kH2, landscape_.path, landscape_.width, landscape_.height));
+  view_->Refresh();
+  EXPECT_FALSE(view_->Animating()) << "a refresh started a transition";
+  EXPECT_EQ(view_->LastTransition().start, shown.start);
+  PumpFor(30);
+  const Frame page = PageArea(view_->BackBufferSnapshot(), kW2, kH2);
+  const PhotoPlace place = PlacePhoto(kW2, kH2, landscape_.width, landscape_.height);
+  ASSERT_GT(place.top, 4);
+  for (int q = 0; q < 4; ++q) {
+    const int x = place.left + place.width * (1 + 2 * (q % 2)) / 4;
+    const int y = place.top + place.height * (1 + 2 * (q / 2)) / 4;
+    EXPECT_TRUE(Near(page.At(x, y), landscape_.quadrant[q], 24)) << "quadrant " << q << " at " << x << "," << y;
+  }
+  // Its edges where the new size puts them (laid out as before, the photo would begin 40 rows higher).
+  const int x = place.left + place.width / 4;
+  EXPECT_EQ(page.At(x, place.top - 3), 0u) << "above the photo";
+  EXPECT_TRUE(Near(page.At(x, place.top + 3), landscape_.quadrant[0], 24)) << "the photo's top";
+  EXPECT_TRUE(Near(page.At(x, place.top + place.height - 4), landscape_.quadrant[2], 24)) << "the photo's bottom";
+  EXPECT_EQ(page.At(x, place.top + place.height + 2), 0u) << "below the photo";
+  // The page read is the one on screen from now on: its exit transition plays when it is left.
+  view_->Navigate(SlidePage("next.htm", ExitMeta(-1), portrait_));
+  EXPECT_TRUE(view_->Animating());
+}
+
 TEST_F(PageViewTest, KeysSentToTheViewReachItsWindow) {
   SendMessageW(view_->Handle(), WM_KEYDOWN, 'A', 0);
   EXPECT_EQ(host_.KeyDownsReceived(), 1);

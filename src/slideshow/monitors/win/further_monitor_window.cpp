@@ -73,6 +73,13 @@ void FurtherMonitorWindow::PlaceView() {
                    area_.Height() + 4 + GetSystemMetrics(SM_CYHSCROLL));
 }
 
+bool FurtherMonitorWindow::CoversItsArea() const {
+  RECT bounds{};
+  if (!Handle() || !GetWindowRect(Handle(), &bounds)) return true;  // nothing to put back
+  return bounds.left == area_.left && bounds.top == area_.top && bounds.right == area_.right &&
+         bounds.bottom == area_.bottom;
+}
+
 void FurtherMonitorWindow::MoveTo(const MonitorArea& area) {
   area_ = area;
   if (!Handle()) return;

@@ -28,6 +28,8 @@ class FurtherMonitorWindow : public ui::Window {
   int PageWidth() const { return area_.Width(); }
   int PageHeight() const { return area_.Height(); }
 
+  // Whether the window lies exactly on its area.
+  bool CoversItsArea() const;
   // Covers `area` instead; the page on screen stays until the caller draws it for the new size.
   void MoveTo(const MonitorArea& area);
   void Hide();

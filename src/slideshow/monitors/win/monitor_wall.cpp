@@ -197,6 +197,12 @@ void MonitorWall::FollowLayout(const std::vector<MonitorArea>& monitors) {
   PrepareNext(nextPrimary);  // chosen and drawn afresh for the windows there are now
 }
 
+void MonitorWall::KeepInPlace() {
+  for (Screen& screen : screens_) {
+    if (!screen.window->CoversItsArea()) screen.window->MoveTo(screen.window->Area());
+  }
+}
+
 void MonitorWall::Hide() {
   for (Screen& screen : screens_) screen.window->Hide();
 }

@@ -36,6 +36,9 @@ class MonitorWall {
   // The monitors have changed: windows move to the monitors that remain, new monitors get a window
   // (showing a photograph at once once the show has one), windows of monitors that are gone go.
   void FollowLayout(const std::vector<MonitorArea>& monitors);
+  // Puts back on its monitor any window the system has moved or sized (Windows moves the windows
+  // of a monitor that goes to another one; it may come back before the layout is looked at).
+  void KeepInPlace();
   void Hide();
   // Every further monitor's view rests, or plays transitions at most this many frames a second
   // (see PageView::SetPaused, SetFrameCap); windows made later start so.

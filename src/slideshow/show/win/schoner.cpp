@@ -114,9 +114,10 @@ void TSchoner::FormActivate() {
 }
 
 void TSchoner::CoverFurtherMonitors() {
-  if (RunMode != saver_host::rmSaver || wall_ || stopped_) return;
+  if (RunMode != saver_host::rmSaver || followingLayout_ || stopped_) return;
+  followingLayout_ = true;
+  monitors_ = SystemMonitors();
   RunReported([this] {
-    monitors_ = SystemMonitors();
     wall_ = std::make_unique<MonitorWall>(Handle(), monitors_);
     wall_->SetPaused(drawing_.paused);
     wall_->SetFrameCap(drawing_.frameCap);
@@ -147,12 +148,17 @@ void TSchoner::PlaceBrowser() {
 }
 
 void TSchoner::FollowMonitorLayout() {
-  if (!wall_ || stopped_) return;
+  if (!followingLayout_ || stopped_) return;
   RunReported([this] {
     std::vector<MonitorArea> monitors = SystemMonitors();
-    if (monitors == monitors_) return;
-    monitors_ = std::move(monitors);
-    wall_->FollowLayout(monitors_);
+    if (monitors != monitors_) {
+      layoutChangedAt_ = GetTickCount64();
+      monitors_ = std::move(monitors);
+      if (wall_) wall_->FollowLayout(monitors_);
+    }
+    // Looked at every time: the system may itself move or size the windows on a change.
+    CoverMainMonitor();
+    if (wall_) wall_->KeepInPlace();
   });
 }
 
@@ -170,6 +176,19 @@ void TSchoner::ApplyDrawing(const presence::Drawing& drawing) {
   }
   // Monitors that came or went meanwhile (switched-off displays may leave the layout).
   if (resumed) FollowMonitorLayout();
+}
+
+void TSchoner::CoverMainMonitor() {
+  const std::optional<MonitorArea> main = MainMonitor(monitors_);
+  if (!main || !Handle()) return;
+  RECT bounds{};
+  GetWindowRect(Handle(), &bounds);
+  if (bounds.left == main->left && bounds.top == main->top && bounds.right == main->right &&
+      bounds.bottom == main->bottom) {
+    return;
+  }
+  // Its WM_SIZE lays the browser out for the new size.
+  SetWindowPos(Handle(), HWND_TOPMOST, main->left, main->top, main->Width(), main->Height(), SWP_NOACTIVATE);
 }
 
 void TSchoner::Timer1Timer() {
@@ -201,6 +220,14 @@ bool TSchoner::HandleMessage(ui::Message& message) {
       if ((message.wParam & 0xFFF0) == SC_SCREENSAVE && RunMode == saver_host::rmSaver) {
         message.result = 0;
         return true;
+      }
+      return false;
+    case WM_SIZE:
+      // However the window came by its new size (the monitor's mode changed, the system re-placed
+      // it), the browser covers it, its page laid out afresh, and the slides to come are built for it.
+      if (followingLayout_ && !stopped_ && message.wParam != SIZE_MINIMIZED) {
+        PlaceBrowser();
+        if (cycle_) RunReported([this] { cycle_->WindowResized(); });
       }
       return false;
     case WM_DISPLAYCHANGE:

@@ -71,13 +71,25 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   void SaverWndProc(ui::Message& message);
   void TryToClose();
   void InstallInputWatch();
+  // Mouse travel beyond the threshold: a monitor layout that changes moves the pointer too (onto a
+  // monitor that remains, off one whose mode shrank), and the system may tell of the new layout a
+  // moment after the move. So travel ends the run once kTravelCheckMs have shown no layout change
+  // around it; a move the layout made sets the watch's origin anew instead.
+  void MouseTravelled();
+  void CheckTravel();
+  // Whether the layout changed (looked at now) after, or a moment before, the pointer moved at
+  // `movedAt`; if so, the origin is set anew.
+  bool PointerMovedByLayoutChange(ULONGLONG movedAt);
   // Whether activation moving to `window` stays within the saver's own windows.
   bool IsOwnWindow(HWND window) const;
   // In saver mode every further monitor gets a window of its own.
   void CoverFurtherMonitors();
+  // Saver mode, once the show has started: the window covers the main monitor of the layout now,
+  // the further monitors' windows the others.
   void FollowMonitorLayout();
   // Every view of the run rests or plays as `drawing` says.
   void ApplyDrawing(const presence::Drawing& drawing);
+  void CoverMainMonitor();
 
   void Timer1Timer();
   void LoadSettings();
@@ -88,6 +100,14 @@ class TSchoner : public ui::Form, public PlatformSlideHost {
   std::optional<SlideCycle> cycle_;    // made once the browser exists
   std::unique_ptr<MonitorWall> wall_;  // saver mode: the windows of the further monitors
   std::vector<MonitorArea> monitors_;  // the layout they were made for
+  bool followingLayout_ = false;       // from the show's start on, in saver mode
+  // When the layout last changed (GetTickCount64), 0 before; the pointer moves for this long after.
+  static constexpr ULONGLONG kLayoutSettleMs = 1000;
+  static constexpr UINT_PTR kTravelTimer = 0x7A;
+  static constexpr UINT kTravelCheckMs = 400;
+  ULONGLONG layoutChangedAt_ = 0;
+  bool travelPending_ = false;  // travel seen, its check due with kTravelTimer
+  ULONGLONG travelledAt_ = 0;
   // Saver mode: the progressive photographs recoded while the black start page shows.
   std::optional<page_engine::PhotoRecodingAhead> recodingAhead_;
   // Displays, session and power saver as the system reports them, for this window; the show as

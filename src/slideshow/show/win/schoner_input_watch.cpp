@@ -27,6 +27,28 @@ bool TSchoner::IsOwnWindow(HWND window) const {
   return window && (window == Handle() || (wall_ && wall_->Owns(window)));
 }
 
+void TSchoner::MouseTravelled() {
+  if (travelPending_ || PointerMovedByLayoutChange(GetTickCount64())) return;
+  travelledAt_ = GetTickCount64();
+  travelPending_ = SetTimer(Handle(), kTravelTimer, kTravelCheckMs, nullptr) != 0;
+  if (!travelPending_) TryToClose();  // no check to wait for: travel as ever
+}
+
+void TSchoner::CheckTravel() {
+  KillTimer(Handle(), kTravelTimer);
+  travelPending_ = false;
+  // Back within the threshold by now: jitter after all.
+  if (!PointerMovedByLayoutChange(travelledAt_) && TravelledTooFar()) TryToClose();
+}
+
+bool TSchoner::PointerMovedByLayoutChange(ULONGLONG movedAt) {
+  // The slide timer may not have looked at the layout since it changed.
+  FollowMonitorLayout();
+  if (layoutChangedAt_ == 0 || layoutChangedAt_ + kLayoutSettleMs < movedAt) return false;
+  saver_host::MouseOrigin = CursorPosition();
+  return true;
+}
+
 void TSchoner::InstallInputWatch() {
   SetWindowProc([this](ui::Message& message) { SaverWndProc(message); });
   if (saver_host::RunMode == saver_host::rmSaver) SetCapture(Handle());
@@ -46,19 +68,32 @@ void TSchoner::SaverWndProc(ui::Message& message) {
     case WM_ACTIVATEAPP:
       if (LOWORD(message.wParam) == 0) TryToClose();  // another program became active
       break;
+    case WM_TIMER:
+      if (message.wParam != kTravelTimer) {
+        FOldWndProc(message);
+        return;
+      }
+      CheckTravel();
+      break;
     default:
       if (!IsUserInput(message.msg)) {
         FOldWndProc(message);
         return;
       }
       // A mouse move's own coordinates are client-relative and may be stale; the cursor is the truth.
-      if (message.msg != WM_MOUSEMOVE || TravelledTooFar()) TryToClose();
+      if (message.msg != WM_MOUSEMOVE) {
+        TryToClose();
+      } else if (TravelledTooFar()) {
+        MouseTravelled();
+      }
       break;
   }
   message.result = 0;
 }
 
 void TSchoner::TryToClose() {
+  if (travelPending_) KillTimer(Handle(), kTravelTimer);
+  travelPending_ = false;
   ReleaseCapture();
   // While the password dialog is up, our window gets the standard handling.
   SetWindowProc(FOldWndProc);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -27,29 +28,38 @@ std::vector<int> Choose(std::span<const int> alongside, std::span<const int> onS
   return ChooseFurtherPhotos(alongside, onScreen, sizes, kSameShapePhotos, random);
 }
 
-TEST(FurtherMonitors, EveryMonitorButThePrimaryOnceInReadingOrder) {
+// The slideshow window covers the main monitor, the further windows the rest: every monitor that
+// shows anything is covered exactly once, whichever of them the system calls primary.
+TEST(FurtherMonitors, EveryMonitorButTheMainOneOnceInReadingOrder) {
   const MonitorArea primary{0, 0, 1280, 1024, true};
   const MonitorArea left{-1024, 0, 0, 768};
   const MonitorArea portrait{1280, 0, 2048, 1024};
   const MonitorArea above{0, -768, 1024, 0};
+  const MonitorArea unmarked{0, 0, 1280, 1024};
+  const MonitorArea empty{1280, 0, 1280, 1024};
   struct Case {
     const char* name;
     std::vector<MonitorArea> monitors;
+    std::optional<MonitorArea> main;
     std::vector<MonitorArea> further;
   };
   const Case cases[] = {
-      {"the primary alone", {primary}, {}},
-      {"one to the right", {portrait, primary}, {portrait}},
-      {"left, above and right", {primary, portrait, above, left}, {left, above, portrait}},
-      {"a mirror of the primary", {primary, MonitorArea{0, 0, 1280, 1024}}, {}},
-      {"two mirrored further monitors", {primary, left, left}, {left}},
-      {"an empty one", {primary, MonitorArea{1280, 0, 1280, 1024}}, {}},
-      {"none marked primary: the first one is", {left, MonitorArea{0, 0, 1280, 1024}}, {MonitorArea{0, 0, 1280, 1024}}},
-      {"none at all", {}, {}},
+      {"the primary alone", {primary}, primary, {}},
+      {"one to the right", {portrait, primary}, primary, {portrait}},
+      {"left, above and right", {primary, portrait, above, left}, primary, {left, above, portrait}},
+      {"a mirror of the primary", {primary, unmarked}, primary, {}},
+      {"two mirrored further monitors", {primary, left, left}, primary, {left}},
+      {"an empty one", {primary, empty}, primary, {}},
+      {"an empty one first, none marked primary", {empty, left, unmarked}, left, {unmarked}},
+      {"an empty primary", {MonitorArea{0, 0, 0, 0, true}, left}, left, {}},
+      {"none marked primary: the first one is", {left, unmarked}, left, {unmarked}},
+      {"the primary moved to another monitor", {MonitorArea{-1024, 0, 0, 768, true}, unmarked}, MonitorArea{-1024, 0, 0, 768, true}, {unmarked}},
+      {"none at all", {}, std::nullopt, {}},
   };
   for (const Case& c : cases) {
     std::vector<MonitorArea> expected = c.further;
     for (MonitorArea& m : expected) m.primary = false;
+    EXPECT_EQ(MainMonitor(c.monitors), c.main) << c.name;
     EXPECT_EQ(FurtherMonitors(c.monitors), expected) << c.name;
   }
 }

@@ -38,8 +38,8 @@ class FakeHost : public SlideHost {
     ++pumps;
     if (onPump) onPump();
   }
-  int WindowWidth() const override { return 1280; }
-  int WindowHeight() const override { return 1024; }
+  int WindowWidth() const override { return width; }
+  int WindowHeight() const override { return height; }
   saver_host::ScreenPoint CursorPosition() const override { return cursor; }
   std::string MakeTempFileName(const std::string& extension) override {
     return "C:\\temp\\ins" + std::to_string(++tempNames) + "." + extension;
@@ -69,6 +69,7 @@ class FakeHost : public SlideHost {
   std::string failWritesTo;
   saver_host::ScreenPoint cursor{321, 654};
   int pumps = 0, tempNames = 0, writes = 0;
+  int width = 1280, height = 1024;
 };
 
 int clockReads = 0;
@@ -182,6 +183,56 @@ TEST_F(SlideCycleTest, EachSlideOfARoundButTheFirstIsAnnouncedASlideAhead) {
     EXPECT_EQ(browser.announcements.size(), announcedBefore + (roundEnds ? 0 : 1));
     EXPECT_EQ(host.ahead.back().has_value(), !roundEnds);
   }
+}
+
+// The monitor changes its mode: the slide on screen is written again for the window's new size
+// and read afresh by the browser (no navigation, so no transition), the next slide is announced
+// again at once, and every later one is built for the new size (the fit rule too). The black start
+// page names no size and stays; after the run nothing is written.
+TEST_F(SlideCycleTest, AfterTheWindowIsResizedTheSlidesAreBuiltForItsNewSize) {
+  cycle.FEffect = 7;
+  const std::string meta = ChooseTransitionMeta(7);
+  cycle.WindowResized();
+  EXPECT_TRUE(browser.announcements.empty());
+  EXPECT_TRUE(host.ahead.empty());
+  cycle.StartShow();
+  const int writesAtStart = host.writes;
+  cycle.WindowResized();
+  EXPECT_EQ(host.writes, writesAtStart) << "the start page was written again";
+  EXPECT_EQ(browser.refreshes, 0);
+
+  ASSERT_GT(TicksToNextSlide(), 0);
+  ASSERT_EQ(cycle.FSlideIndex, 0);
+  const size_t navigations = browser.navigations.size();
+  const size_t announcedBefore = browser.announcements.size();
+  const size_t aheadBefore = host.ahead.size();
+  const std::vector<uint8_t> photoOnScreen = host.files.at(cycle.FJpgFile);
+  host.width = 600;  // the fixtures, about 40 x 30 scaled to 1024 high, are now too wide: by width
+  host.height = 1024;
+  cycle.WindowResized();
+  EXPECT_EQ(host.FileText(cycle.FHtmlFile), BuildSlidePage(meta, 600, 1024, cycle.FJpgFile, SizeAttribute::Width));
+  EXPECT_EQ(host.files.at(cycle.FJpgFile), photoOnScreen);
+  EXPECT_EQ(browser.refreshes, 1);
+  EXPECT_EQ(browser.navigations.size(), navigations);
+  ASSERT_EQ(browser.announcements.size(), announcedBefore + 1);
+  ASSERT_EQ(host.ahead.size(), aheadBefore + 1);
+  EXPECT_EQ(host.ahead.back(), std::stoi(cycle.ListBox1[1]));
+  EXPECT_EQ(browser.announcements.back().pageText,
+            BuildSlidePage(meta, 600, 1024, cycle.FJpgFile, SizeAttribute::Width));
+
+  host.height = 300;  // and scaled to 300 high they fit 600: by height
+  cycle.WindowResized();
+  EXPECT_EQ(host.FileText(cycle.FHtmlFile), BuildSlidePage(meta, 600, 300, cycle.FJpgFile, SizeAttribute::Height));
+  ASSERT_GT(TicksToNextSlide(), 0);
+  EXPECT_EQ(host.FileText(cycle.FHtmlFile), BuildSlidePage(meta, 600, 300, cycle.FJpgFile, SizeAttribute::Height));
+  EXPECT_EQ(browser.announcements.at(announcedBefore + 2).pageText, host.FileText(cycle.FHtmlFile));
+
+  cycle.EndRun();
+  const int writesAtEnd = host.writes;
+  const size_t announcedAtEnd = browser.announcements.size();
+  cycle.WindowResized();
+  EXPECT_EQ(host.writes, writesAtEnd);
+  EXPECT_EQ(browser.announcements.size(), announcedAtEnd);
 }
 
 TEST_F(SlideCycleTest, RandomEffectDrawsEachSlidesTransitionAfresh) {
