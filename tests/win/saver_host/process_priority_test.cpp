@@ -3,11 +3,14 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "saver_host/win/process_priority.h"
 
 namespace {
 
 struct PriorityCase {
+  const char* name;
   DWORD startedWith;
   DWORD expected;
 };
@@ -26,10 +29,12 @@ TEST_P(RaisedPriority, ToNormalButNeverAbove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartedWith, RaisedPriority,
-                         testing::Values(PriorityCase{IDLE_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS},
-                                         PriorityCase{BELOW_NORMAL_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS},
-                                         PriorityCase{NORMAL_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS},
-                                         PriorityCase{ABOVE_NORMAL_PRIORITY_CLASS, ABOVE_NORMAL_PRIORITY_CLASS},
-                                         PriorityCase{HIGH_PRIORITY_CLASS, HIGH_PRIORITY_CLASS}));
+                         testing::Values(PriorityCase{"Idle", IDLE_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS},
+                                         PriorityCase{"BelowNormal", BELOW_NORMAL_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS},
+                                         PriorityCase{"Normal", NORMAL_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS},
+                                         PriorityCase{"AboveNormal", ABOVE_NORMAL_PRIORITY_CLASS,
+                                                      ABOVE_NORMAL_PRIORITY_CLASS},
+                                         PriorityCase{"High", HIGH_PRIORITY_CLASS, HIGH_PRIORITY_CLASS}),
+                         [](const testing::TestParamInfo<PriorityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
