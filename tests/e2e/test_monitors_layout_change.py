@@ -57,16 +57,16 @@ class LayoutChange(m.MonitorsTestCase, SaverTestCase):
         return wine_session.wait_until(at_rest, timeout, interval=0.1, what="a photograph at rest on every monitor")
 
     def photo_box(self, shot, region):
-        """Where the photograph lies on a monitor: its first and last columns across the middle rows,
-        its first and last rows down the middle columns (the black around it left out)."""
+        """Where the photograph lies on a monitor: its first and last columns and rows that are not
+        wholly black (the black around it left out). Whole rows and columns, not a strip through the
+        middle: a photograph at dusk may be black there at its edge."""
         left, top, right, bottom = region
-        cx, cy = (left + right) // 2, (top + bottom) // 2
 
         def bright(x0, y0, x1, y1):
             return shot.region_stats(x0, y0, x1, y1, step=2)[1] > 0
 
-        columns = [x for x in range(left, right) if bright(x, cy - 24, x + 1, cy + 24)]
-        rows = [y for y in range(top, bottom) if bright(cx - 24, y, cx + 24, y + 1)]
+        columns = [x for x in range(left, right) if bright(x, top, x + 1, bottom)]
+        rows = [y for y in range(top, bottom) if bright(left, y, right, y + 1)]
         self.assertTrue(columns and rows, f"no photograph on the monitor at {region}")
         return columns[0], rows[0], columns[-1] + 1, rows[-1] + 1
 
@@ -84,11 +84,18 @@ class LayoutChange(m.MonitorsTestCase, SaverTestCase):
         for region in regions:
             self.assertEqual(m.desktop_pixels(shot, region), 0, f"desktop pixels on the monitor at {region} {what}")
 
-    def page_file_text(self, before):
+    def page_file(self, before):
         pages = [path for name, path in self.new_temp_files(before).items() if name.endswith(".htm")]
         self.assertEqual(len(pages), 1, f"the run's page files: {pages}")
-        with open(pages[0], encoding="latin-1") as page:
+        return pages[0]
+
+    def page_file_text(self, before):
+        with open(self.page_file(before), encoding="latin-1") as page:
             return page.read()
+
+    def page_file_written(self, before):
+        """When the page file was last written: two slides in a row may have the same text."""
+        return os.stat(self.page_file(before)).st_mtime_ns
 
     def follow(self, layout, before, what):
         """Changes the layout during the run; returns the monitors' regions and the shot at rest."""
@@ -121,8 +128,8 @@ class LayoutChange(m.MonitorsTestCase, SaverTestCase):
         primary, _ = self.follow("two-small", before, "after the primary's mode changed")
         self.assertEqual(primary, (0, 0, 1024, 768))
         # The slides from then on are built for the new size (the page names the window's size).
-        text = self.page_file_text(before)
-        wine_session.wait_until(lambda: self.page_file_text(before) != text, timeout=30, what="the next slide")
+        written = self.page_file_written(before)
+        wine_session.wait_until(lambda: self.page_file_written(before) != written, timeout=30, what="the next slide")
         self.assertIn('<td width="1024" height="768"', self.page_file_text(before))
         primary, further, origin = m.monitors()
         regions = [m.x_region(area, origin) for area in [primary] + further]
