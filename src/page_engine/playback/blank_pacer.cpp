@@ -7,8 +7,9 @@ namespace page_engine {
 
 double BlankPacer::ReadyBefore(double period) { return std::min(0.002, period / 4); }
 
-void BlankPacer::Start(const CompositorTiming& timing, double shown) {
+void BlankPacer::Start(const CompositorTiming& timing, double shown, int blanksPerFrame) {
   timing_ = timing;
+  blanksPerFrame_ = blanksPerFrame > 1 ? blanksPerFrame : 1;
   takenBlank_ = BlankFrom(shown);
 }
 

@@ -17,8 +17,9 @@ class BlankPacer {
   static double ReadyBefore(double period);
 
   // A frame was put in the window at `shown`, outside the beat (a transition's first): it is
-  // shown at the first blank from then on, and the next frame is due for the blank after.
-  void Start(const CompositorTiming& timing, double shown);
+  // shown at the first blank from then on, and the next frame is due `blanksPerFrame` blanks
+  // after (more than one under a frame cap).
+  void Start(const CompositorTiming& timing, double shown, int blanksPerFrame = 1);
   // The compositor's timing read afresh: the frames still to come are due on its blanks.
   void Follow(const CompositorTiming& timing);
 
@@ -31,17 +32,20 @@ class BlankPacer {
   // Seconds from `now` until the next frame is meant to be in the window; 0 when it is due already.
   double UntilNext(double now) const;
 
-  double Period() const { return timing_.period; }
+  // The time between two frames.
+  double Period() const { return timing_.period * blanksPerFrame_; }
 
  private:
   // The first blank of the current timing at or after `moment`.
   double BlankFrom(double moment) const;
-  // The blank the next frame is for: the first one clearly after the one last taken, so that a
-  // timing read afresh with a phase a little off never gives one blank two frames.
-  double NextBlank() const { return BlankFrom(takenBlank_ + timing_.period / 2); }
+  // The blank the next frame is for: the first one clearly after the frame's period from the one
+  // last taken, so that a timing read afresh with a phase a little off never gives one blank two
+  // frames.
+  double NextBlank() const { return BlankFrom(takenBlank_ + (blanksPerFrame_ - 0.5) * timing_.period); }
 
   CompositorTiming timing_{1.0 / 60, 0};
   double takenBlank_ = 0;
+  int blanksPerFrame_ = 1;
 };
 
 }  // namespace page_engine

@@ -14,8 +14,13 @@ double Earliness(double period) { return std::min(0.002, period / 4); }
 
 double FramePacer::CappedRateHz(int refreshHz, int frameCap) {
   const int hz = refreshHz > 1 ? refreshHz : kDefaultRefreshHz;
-  const int refreshesPerFrame = frameCap > 0 ? std::max(1, (hz + frameCap - 1) / frameCap) : 1;
-  return double(hz) / refreshesPerFrame;
+  return double(hz) / RefreshesPerFrame(hz, frameCap);
+}
+
+int FramePacer::RefreshesPerFrame(double refreshHz, int frameCap) {
+  if (frameCap <= 0) return 1;
+  // A rate a hair above a whole multiple of the cap (59.9999 for 60) is that multiple.
+  return std::max(1, int(std::ceil(refreshHz / frameCap - 1e-6)));
 }
 
 void FramePacer::Start(double start, double rateHz) {

@@ -14,6 +14,8 @@ class FramePacer {
   // k-th refresh, the fewest refreshes a frame that keep to the cap, so the frames stay on the
   // display's beat and a transition keeps its duration with fewer of them.
   static double CappedRateHz(int refreshHz, int frameCap);
+  // That k: how many refreshes of `refreshHz` each frame stays for under the cap (1 without one).
+  static int RefreshesPerFrame(double refreshHz, int frameCap);
 
   // The frame at `start` has been shown; the next is due one period (of frames `rateHz` a second)
   // later.

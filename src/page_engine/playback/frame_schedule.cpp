@@ -2,12 +2,13 @@
 
 namespace page_engine {
 
-void FrameSchedule::Join(double start, int refreshHz, double shown, const std::optional<CompositorTiming>& timing) {
+void FrameSchedule::Join(double start, int refreshHz, int frameCap, double shown,
+                         const std::optional<CompositorTiming>& timing) {
   onBlanks_ = timing.has_value();
   if (onBlanks_) {
-    blanks_.Start(*timing, shown);
+    blanks_.Start(*timing, shown, FramePacer::RefreshesPerFrame(1.0 / timing->period, frameCap));
   } else {
-    grid_.Join(start, refreshHz, shown);
+    grid_.Join(start, FramePacer::CappedRateHz(refreshHz, frameCap), shown);
   }
 }
 

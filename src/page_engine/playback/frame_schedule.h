@@ -14,8 +14,9 @@ namespace page_engine {
 class FrameSchedule {
  public:
   // A frame was shown at `shown` outside the beat (see FramePacer::Join); `timing` is the
-  // compositor's as read now, nullopt where it gives none.
-  void Join(double start, int refreshHz, double shown, const std::optional<CompositorTiming>& timing);
+  // compositor's as read now, nullopt where it gives none. Under `frameCap` frames a second (0 for
+  // none) a frame stays for every k-th refresh or blank, whichever the frames follow.
+  void Join(double start, int refreshHz, int frameCap, double shown, const std::optional<CompositorTiming>& timing);
   // The compositor's timing read again while the frames run: nullopt (a call that failed once)
   // keeps the blanks known.
   void Follow(const std::optional<CompositorTiming>& timing);

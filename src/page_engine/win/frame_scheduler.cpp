@@ -66,7 +66,7 @@ bool FrameScheduler::Schedule(double intoTransition, bool restartPacing, bool ch
     // one transition on monitors of one rate then have their frames due together, drawn in one go
     // before the thread idles.
     const double shown = PerformanceSeconds();
-    pacer_.Join(shown - intoTransition, FrameRateHz(), shown, timing);
+    pacer_.Join(shown - intoTransition, RefreshHz(), frameCap_, shown, timing);
   } else {
     pacer_.Follow(timing);
   }
@@ -96,8 +96,6 @@ void FrameScheduler::SetPaused(bool paused) {
   paused_ = paused;
   if (paused_) Stop();
 }
-
-double FrameScheduler::FrameRateHz() { return FramePacer::CappedRateHz(RefreshHz(), frameCap_); }
 
 int FrameScheduler::RefreshHz() {
   if (!refreshHz_) refreshHz_ = DisplayRefreshRate(window_.Handle());

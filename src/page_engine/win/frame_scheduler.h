@@ -6,9 +6,8 @@
 // transitions. It draws nothing itself: the view draws a frame when the window's message comes.
 //
 // What decides whether and how often frames come sits in one place each, for what is to come:
-// Schedule arms the next frame (a pause while the displays are off belongs there), FrameRateHz
-// gives the rate the pacer keeps to (a cap in a remote session or on battery saver belongs
-// there), Arm is the one place the wake-up is asked for, and the compositor's timing is asked of
+// Schedule arms the next frame (a pause while the displays are off belongs there), the schedule
+// keeps a cap in a remote session or on battery saver on the grid and on the blanks alike, Arm is the one place the wake-up is asked for, and the compositor's timing is asked of
 // one CompositorClock, once a frame.
 #include <windows.h>
 
@@ -78,8 +77,6 @@ class FrameScheduler {
 
   // How long before a frame's moment its drawing begins (see FrameLead).
   double LeadSeconds(bool changesAllItsArea) const;
-  // The rate the frames of a transition keep to: the display's, or every k-th refresh of it under a cap.
-  double FrameRateHz();
   // The display's refresh rate, read if it is not known.
   int RefreshHz();
   // Wakes the window `seconds` after `armedAt` (performance seconds, about now).

@@ -175,7 +175,7 @@ TEST(FrameSchedule, WithoutTheCompositorsTimingItIsTheDisplaysGrid) {
     SCOPED_TRACE(std::to_string(hz) + " Hz");
     FrameSchedule schedule;
     FramePacer pacer;
-    schedule.Join(10.0, hz, 10.004, std::nullopt);
+    schedule.Join(10.0, hz, 0, 10.004, std::nullopt);
     pacer.Join(10.0, hz, 10.004);
     EXPECT_FALSE(schedule.OnBlanks());
     uint32_t seed = 7;
@@ -199,7 +199,7 @@ TEST(FrameSchedule, WithoutTheCompositorsTimingItIsTheDisplaysGrid) {
 TEST(FrameSchedule, TheCompositorsTimingDecidesAsATransitionStarts) {
   const CompositorTiming timing{1001.0 / 60000, 0.0031};
   FrameSchedule schedule;
-  schedule.Join(5.0, 60, 5.0, timing);
+  schedule.Join(5.0, 60, 0, 5.0, timing);
   ASSERT_TRUE(schedule.OnBlanks());
   EXPECT_DOUBLE_EQ(schedule.Period(), 1001.0 / 60000);
   schedule.Follow(std::nullopt);
@@ -208,10 +208,46 @@ TEST(FrameSchedule, TheCompositorsTimingDecidesAsATransitionStarts) {
   const double k = (schedule.TakenMoment() - timing.blank) / timing.period;
   EXPECT_NEAR(k, std::round(k), 1e-6) << "a frame off the blanks";
 
-  schedule.Join(9.0, 60, 9.0, std::nullopt);
+  schedule.Join(9.0, 60, 0, 9.0, std::nullopt);
   EXPECT_FALSE(schedule.OnBlanks());
   EXPECT_DOUBLE_EQ(schedule.Period(), 1.0 / 60);
   EXPECT_NEAR(schedule.UntilNext(9.0), 1.0 / 60, 1e-9);
+}
+
+// A frame cap holds on the compositor's blanks as on the display's grid: every k-th blank or
+// refresh, the fewest that keep to the cap, so a frame stays on the beat and none comes sooner.
+TEST(FrameSchedule, ACapTakesEveryKthBlankOrRefresh) {
+  struct CapCase {
+    const char* name;
+    std::optional<CompositorTiming> timing;
+    int refreshHz;
+    int cap;
+    double framePeriod;  // seconds between two frames
+  };
+  const CapCase cases[] = {
+      {"blanks at 60 Hz, 15 a second", CompositorTiming{1.0 / 60, 0.0013}, 60, 15, 4.0 / 60},
+      {"blanks at 59.94 Hz, 30 a second", CompositorTiming{1001.0 / 60000, 0.0021}, 59, 30, 2 * 1001.0 / 60000},
+      {"blanks at 144 Hz, no cap", CompositorTiming{1.0 / 144, 0.0007}, 144, 0, 1.0 / 144},
+      {"grid at 59 Hz, 15 a second", std::nullopt, 59, 15, 4.0 / 59},
+      {"grid at 60 Hz, 30 a second", std::nullopt, 60, 30, 2.0 / 60},
+  };
+  for (const CapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameSchedule schedule;
+    schedule.Join(20.0, c.refreshHz, c.cap, 20.0, c.timing);
+    EXPECT_NEAR(schedule.Period(), c.framePeriod, 1e-12);
+    std::vector<double> shown;
+    for (double now = 20.0; now < 22.0; now += 0.0005) {
+      if (schedule.TakeFrame(now)) shown.push_back(schedule.TakenMoment());
+    }
+    ASSERT_GT(shown.size(), 10u);
+    for (size_t i = 1; i < shown.size(); ++i) {
+      ASSERT_NEAR(shown[i] - shown[i - 1], c.framePeriod, 1e-6) << "frame " << i;
+    }
+    if (c.cap > 0) {
+      EXPECT_LE(double(shown.size()), 2.0 * c.cap + 1);
+    }
+  }
 }
 
 }  // namespace
