@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include <jpeglib.h>
 
 #include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/photo/photo_decoder.h"
@@ -30,6 +29,7 @@
 #include "slideshow/show/photo_fit.h"
 #include "slideshow/show/transition_meta.h"
 #include "support/jpeg_encoder.h"
+#include "support/plain_libjpeg.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -218,20 +218,7 @@ void ResampleBench(benchmark::State& state, const Scenario& s) {
 void PlainLibjpegDecodeBench(benchmark::State& state, const Scenario& s) {
   std::vector<uint32_t> pixels(size_t(s.photoWidth) * size_t(s.photoHeight));
   for (auto _ : state) {
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, s.photo.data(), static_cast<unsigned long>(s.photo.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&info);
-    while (info.output_scanline < info.output_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + size_t(info.output_scanline) * info.output_width);
-      jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    test_support::DecodeWithPlainLibjpeg(s.photo, pixels);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.SetLabel(std::to_string(s.photo.size() / 1024) + " KiB file");
@@ -248,22 +235,7 @@ void LibjpegAtDctScaleBench(benchmark::State& state, const Scenario& s) {
   }
   std::vector<uint32_t> pixels(size_t(scale->decodedSize.width) * size_t(scale->decodedSize.height));
   for (auto _ : state) {
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRX;
-    info.scale_num = unsigned(scale->scaleNumerator);
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    while (info.output_scanline < info.output_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + size_t(info.output_scanline) * info.output_width);
-      jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    test_support::DecodeWithPlainLibjpeg(bytes, pixels, scale->scaleNumerator);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.SetLabel(std::to_string(scale->scaleNumerator) + "/8 -> " + std::to_string(scale->decodedSize.width) + "x" +

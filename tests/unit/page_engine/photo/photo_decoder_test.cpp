@@ -11,6 +11,7 @@
 
 #include "page_engine/photo/photo_resampler.h"
 #include "support/page_test_support.h"
+#include "support/plain_libjpeg.h"
 
 namespace page_engine {
 namespace {
@@ -61,22 +62,10 @@ TEST(PhotoDecoder, FixturesAtManySizes) {
 
 // libjpeg with its own memory manager, at full size: the pixels the decoder must give.
 Frame DecodeWithPlainLibjpeg(const std::vector<uint8_t>& jpeg) {
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_BGRX;
-  jpeg_start_decompress(&info);
-  Frame frame(int(info.output_width), int(info.output_height));
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(frame.Row(int(info.output_scanline)));
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  for (uint32_t& p : frame.pixels) p &= 0x00FFFFFFu;
+  std::vector<uint32_t> pixels;
+  const test_support::DecodedSize size = test_support::DecodeWithPlainLibjpeg(jpeg, pixels);
+  Frame frame(size.width, size.height);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = pixels[i] & 0x00FFFFFFu;
   return frame;
 }
 
