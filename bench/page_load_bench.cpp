@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/photo/photo_decoder.h"
 #include "page_engine/photo/photo_resampler.h"

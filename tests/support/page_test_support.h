@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ using test_support::EncodeJpeg;
 using test_support::JpegOptions;
 using test_support::Quadrants;
 using test_support::WriteFile;
+
+// Seeded random pixels, any length: the kernels' tests give lengths that leave a tail after every
+// vector width.
+inline std::vector<uint32_t> RandomPixels(size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint32_t> pixels(count);
+  for (uint32_t& v : pixels) v = random();
+  return pixels;
+}
 
 inline int Channel(uint32_t pixel, int shift) { return int((pixel >> shift) & 0xFF); }
 

@@ -10,16 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "support/page_test_support.h"
+
 namespace page_engine {
 namespace {
 
-// Seeded random frames of a length that leaves a tail after every vector width.
-std::vector<uint32_t> RandomPixels(size_t count, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<uint32_t> pixels(count);
-  for (uint32_t& v : pixels) v = random();
-  return pixels;
-}
+using page_test::RandomPixels;
 
 TEST(PixelKernels, BlendMatchesTheScalarReferenceBitForBit) {
   const size_t count = 4099;

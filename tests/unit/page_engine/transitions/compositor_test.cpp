@@ -16,9 +16,12 @@
 #include "page_engine/transitions/transition_dissolve.h"
 #include "page_engine/transitions/transition_patterns.h"
 #include "page_engine/transitions/transition_shuffle.h"
+#include "support/page_test_support.h"
 
 namespace page_engine {
 namespace {
+
+using page_test::RandomPixels;
 
 // Frames whose every pixel says where it came from: red 0x11 for the old frame, 0x22 for the new,
 // the pixel's position in green and blue.
@@ -343,14 +346,6 @@ TEST(CompositorReveal, ReusesTheOutputFrameAcrossSizes) {
   EXPECT_EQ(out.pixels.size(), 50u);
   EXPECT_EQ(SourceAt(out, 4, 4, 10), 1);
   EXPECT_EQ(SourceAt(out, 5, 4, 10), 0);
-}
-
-// Seeded random frames of a length that leaves a tail after every vector width.
-std::vector<uint32_t> RandomPixels(size_t count, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<uint32_t> pixels(count);
-  for (uint32_t& v : pixels) v = random();
-  return pixels;
 }
 
 TEST(CompositorBlend, FollowsOldTimesOneMinusPPlusNewTimesP) {
