@@ -24,17 +24,7 @@ class NobodySees(CleanEndTestCase):
         registry.reg_set(SETTINGS_KEY, "Effect", registry.RegValue.dword(WIPE_RIGHT))
 
     def wait_for_rest(self, timeout=15):
-        """A screenshot once two taken half a second apart are the same."""
-        previous = screenshots.screenshot()
-
-        def settled():
-            nonlocal previous
-            time.sleep(0.5)
-            shot = screenshots.screenshot()
-            same = shot.difference(previous, step=8) < 0.002
-            previous = shot
-            return shot if same else None
-        return wine_session.wait_until(settled, timeout, interval=0, what="the picture at rest")
+        return screenshots.wait_for_still("the picture at rest", timeout)
 
     def frames_of_next_change(self, still, timeout):
         """The distinct pictures from the first that differs from `still` until one second without

@@ -48,17 +48,7 @@ class Show(SaverTestCase):
         return share if 0.1 <= share <= 0.9 else None
 
     def wait_for_stable_frame(self, what, timeout=10):
-        """Two shots half a second apart that are the same: no transition runs."""
-        previous = screenshots.screenshot()
-
-        def settled():
-            nonlocal previous
-            time.sleep(0.5)
-            shot = screenshots.screenshot()
-            same = shot.difference(previous, step=8) < 0.002
-            previous = shot
-            return shot if same else None
-        return wine_session.wait_until(settled, timeout, interval=0, what=what)
+        return screenshots.wait_for_still(what, timeout)
 
     def watch_change(self, from_frame, timeout):
         """Screenshots from the first one that differs from `from_frame` until the picture is still again:

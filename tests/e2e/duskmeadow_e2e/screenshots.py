@@ -3,8 +3,9 @@ build/screens/."""
 
 import os
 import subprocess
+import time
 
-from .wine_session import HarnessError, environment
+from .wine_session import HarnessError, environment, wait_until
 
 
 class Screenshot:
@@ -80,3 +81,17 @@ def screenshot():
         raise HarnessError("unexpected screenshot format")
     width, height = int(fields[1]), int(fields[2])
     return Screenshot(width, height, data[position:position + width * height * 3])
+
+
+def wait_for_still(what, timeout=15):
+    """A screenshot once two taken half a second apart are the same: nothing moves on screen."""
+    previous = screenshot()
+
+    def settled():
+        nonlocal previous
+        time.sleep(0.5)
+        shot = screenshot()
+        same = shot.difference(previous, step=8) < 0.002
+        previous = shot
+        return shot if same else None
+    return wait_until(settled, timeout, interval=0, what=what)

@@ -141,4 +141,15 @@ int32_t HostWindow::value() const { return static_cast<int32_t>(reinterpret_cast
 
 void PumpMessages() { ui::Application::Instance().ProcessMessages(); }
 
+int ShownIconWidth(HWND window, WPARAM which) {
+  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, which, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
 }  // namespace config_test

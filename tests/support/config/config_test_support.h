@@ -69,4 +69,7 @@ class HostWindow {
 
 void PumpMessages();
 
+// The width of the icon a window shows (WM_GETICON with ICON_BIG or ICON_SMALL); 0 without one.
+int ShownIconWidth(HWND window, WPARAM which);
+
 }  // namespace config_test

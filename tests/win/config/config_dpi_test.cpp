@@ -13,6 +13,7 @@ namespace {
 using config::ControlId;
 using config_test::DialogUnderTest;
 using config_test::RegistrySandbox;
+using config_test::ShownIconWidth;
 
 struct Snapshot {
   SIZE client{};
@@ -117,18 +118,6 @@ TEST_F(DpiTest, EverythingScalesForAnotherMonitorAndComesBackExactlyAt96) {
   }
 }
 
-// The icon's width as the window shows it (WM_GETICON).
-int IconWidth(HWND window, WPARAM which) {
-  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, which, 0));
-  ICONINFO info{};
-  if (!icon || !GetIconInfo(icon, &info)) return 0;
-  BITMAP bitmap{};
-  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
-  if (info.hbmMask) DeleteObject(info.hbmMask);
-  return bitmap.bmWidth;
-}
-
 // The dialog's icons follow its DPI: the big one (Alt+Tab) and the small one (caption, task bar)
 // at the system's icon sizes for that DPI, each the icon's own image of that size.
 TEST_F(DpiTest, TheIconsTakeTheSizesOfTheDialogsDpi) {
@@ -138,8 +127,8 @@ TEST_F(DpiTest, TheIconsTakeTheSizesOfTheDialogsDpi) {
     const SIZE big = config::IconSizeForDpi(true, dpi), small = config::IconSizeForDpi(false, dpi);
     EXPECT_EQ(big.cx, Scaled(32, dpi)) << dpi;
     EXPECT_EQ(small.cx, Scaled(16, dpi)) << dpi;
-    EXPECT_EQ(IconWidth(under.dialog().Handle(), ICON_BIG), big.cx) << dpi;
-    EXPECT_EQ(IconWidth(under.dialog().Handle(), ICON_SMALL), small.cx) << dpi;
+    EXPECT_EQ(ShownIconWidth(under.dialog().Handle(), ICON_BIG), big.cx) << dpi;
+    EXPECT_EQ(ShownIconWidth(under.dialog().Handle(), ICON_SMALL), small.cx) << dpi;
   }
 }
 

@@ -74,18 +74,6 @@ TEST_F(HostTest, AHandleThatNamesNoWindowOpensTheDialogWithoutOwner) {
   EXPECT_TRUE(dialog.closed());
 }
 
-// The icon's width as a window shows it (WM_GETICON); 0 without one.
-int ShownIconWidth(HWND window, WPARAM which) {
-  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, which, 0));
-  ICONINFO info{};
-  if (!icon || !GetIconInfo(icon, &info)) return 0;
-  BITMAP bitmap{};
-  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
-  if (info.hbmMask) DeleteObject(info.hbmMask);
-  return bitmap.bmWidth;
-}
-
 TEST_F(HostTest, TheDialogsWindowsCarryTheProgramsIconLargeAndSmall) {
   HWND application = nullptr;
   {
