@@ -16,6 +16,7 @@ set(page_engine_test_sources
   ${page_engine_test_dir}/render/page_ahead_test.cpp
   ${page_engine_test_dir}/render/page_loader_test.cpp
   ${page_engine_test_dir}/render/prepared_page_test.cpp
+  ${page_engine_test_dir}/threads/band_pool_test.cpp
   ${page_engine_test_dir}/transitions/compositor_changes_test.cpp
   ${page_engine_test_dir}/transitions/compositor_test.cpp)
 # What they test, and the slideshow's page builder that writes their pages as the show does.

@@ -1,0 +1,182 @@
+#include "page_engine/threads/band_pool.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "page_engine/threads/thread_primitives.h"
+
+namespace page_engine {
+
+namespace {
+
+// Past this many threads a frame's bands wait on memory, not on cores.
+constexpr int kMostWorkers = 6;
+
+// One caller's bands. Everything here but `work` is guarded by the pool's mutex.
+struct Job {
+  const std::function<void(int)>* work = nullptr;
+  BandPool::Urgency urgency = BandPool::Urgency::Now;
+  int count = 0;
+  int claimable = 0;  // bands below this may be taken (RunInOrder holds back the rest)
+  int next = 0;       // the next band to take
+  int finished = 0;
+  std::vector<bool> done;  // kept only when bands are passed on in order
+  std::exception_ptr error;
+  int failedBand = -1;  // the lowest band that threw, or -1
+
+  // Whether band `band` or one before it threw.
+  bool FailedBy(int band) const { return failedBand >= 0 && failedBand <= band; }
+
+  bool HasBandToTake() const { return next < claimable; }
+};
+
+}  // namespace
+
+class BandPool::Impl {
+ public:
+  explicit Impl(int workers) {
+    for (int i = 0; i < workers; ++i) {
+      auto thread = std::make_unique<PoolThread>([this] { WorkerLoop(); });
+      if (!thread->Started()) break;
+      threads_.push_back(std::move(thread));
+    }
+  }
+
+  ~Impl() {
+    {
+      std::lock_guard<PoolMutex> hold(mutex_);
+      stopping_ = true;
+    }
+    workAvailable_.WakeAll();
+    threads_.clear();  // joins
+  }
+
+  int Workers() const { return int(threads_.size()); }
+
+  void Run(int count, const std::function<void(int)>& work, Urgency urgency) {
+    Job job;
+    job.work = &work;
+    job.urgency = urgency;
+    job.count = job.claimable = count;
+    std::unique_lock<PoolMutex> hold(mutex_);
+    Post(job);
+    while (job.HasBandToTake()) RunBand(job, hold);
+    while (job.finished < job.count) bandFinished_.Wait(mutex_);
+    Withdraw(job);
+    if (job.error) std::rethrow_exception(job.error);
+  }
+
+  void RunInOrder(int count, int ahead, const std::function<void(int)>& work, const std::function<void(int)>& done) {
+    Job job;
+    job.work = &work;
+    job.count = count;
+    job.claimable = std::min(count, ahead);
+    job.done.assign(size_t(count), false);
+    std::unique_lock<PoolMutex> hold(mutex_);
+    Post(job);
+    for (int band = 0; band < count; ++band) {
+      // Not taken by a worker yet: drawn here, so the bands go on while every worker is busy.
+      if (job.next == band && job.HasBandToTake()) RunBand(job, hold);
+      while (!job.done[size_t(band)] && !job.FailedBy(band)) bandFinished_.Wait(mutex_);
+      if (job.FailedBy(band)) break;
+      hold.unlock();
+      try {
+        done(band);
+      } catch (...) {
+        hold.lock();
+        job.error = std::current_exception();  // every band before it was drawn and passed on
+        job.failedBand = band;
+        break;
+      }
+      hold.lock();
+      if (job.claimable < count) {
+        ++job.claimable;
+        workAvailable_.WakeAll();
+      }
+    }
+    job.claimable = job.next;  // after a failure nothing more is taken
+    while (job.finished < job.next) bandFinished_.Wait(mutex_);
+    Withdraw(job);
+    if (job.error) std::rethrow_exception(job.error);
+  }
+
+ private:
+  void Post(Job& job) {
+    jobs_.push_back(&job);
+    if (!threads_.empty() && job.count > 1) workAvailable_.WakeAll();
+  }
+
+  void Withdraw(Job& job) { jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), &job), jobs_.end()); }
+
+  // Takes the job's next band and draws it, the mutex released meanwhile.
+  void RunBand(Job& job, std::unique_lock<PoolMutex>& hold) {
+    const int band = job.next++;
+    std::exception_ptr error;
+    hold.unlock();
+    try {
+      (*job.work)(band);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    hold.lock();
+    if (error && (job.failedBand < 0 || band < job.failedBand)) {
+      job.error = error;
+      job.failedBand = band;
+    }
+    if (!job.done.empty()) job.done[size_t(band)] = true;
+    ++job.finished;
+  }
+
+  Job* JobWithBandToTake() const {
+    Job* later = nullptr;
+    for (Job* job : jobs_) {
+      if (!job->HasBandToTake()) continue;
+      if (job->urgency == Urgency::Now) return job;
+      if (!later) later = job;
+    }
+    return later;
+  }
+
+  void WorkerLoop() {
+    std::unique_lock<PoolMutex> hold(mutex_);
+    for (;;) {
+      Job* job = JobWithBandToTake();
+      if (!job) {
+        if (stopping_) return;
+        workAvailable_.Wait(mutex_);
+        continue;
+      }
+      RunBand(*job, hold);
+      bandFinished_.WakeAll();
+    }
+  }
+
+  PoolMutex mutex_;
+  PoolCondition workAvailable_;
+  PoolCondition bandFinished_;
+  std::vector<Job*> jobs_;
+  bool stopping_ = false;
+  std::vector<std::unique_ptr<PoolThread>> threads_;  // last: ended first
+};
+
+BandPool::BandPool(int workers) : impl_(std::make_unique<Impl>(std::max(0, workers))) {}
+BandPool::~BandPool() = default;
+
+int BandPool::WorkersForThisMachine() { return std::clamp(PoolProcessorCount() - 1, 0, kMostWorkers); }
+
+int BandPool::Workers() const { return impl_->Workers(); }
+
+void BandPool::Run(int count, const std::function<void(int)>& work, Urgency urgency) {
+  if (count <= 0) return;
+  impl_->Run(count, work, urgency);
+}
+
+void BandPool::RunInOrder(int count, int ahead, const std::function<void(int)>& work,
+                          const std::function<void(int)>& done) {
+  if (count <= 0) return;
+  impl_->RunInOrder(count, std::max(1, ahead), work, done);
+}
+
+}  // namespace page_engine
