@@ -179,4 +179,16 @@ void BandPool::RunInOrder(int count, int ahead, const std::function<void(int)>& 
   impl_->RunInOrder(count, std::max(1, ahead), work, done);
 }
 
+std::shared_ptr<BandPool> SharedBandPool() {
+  static std::mutex guard;
+  static std::weak_ptr<BandPool> shared;
+  std::lock_guard<std::mutex> hold(guard);
+  std::shared_ptr<BandPool> pool = shared.lock();
+  if (!pool) {
+    pool = std::make_shared<BandPool>(BandPool::WorkersForThisMachine());
+    shared = pool;
+  }
+  return pool;
+}
+
 }  // namespace page_engine

@@ -47,4 +47,8 @@ class BandPool {
   std::unique_ptr<Impl> impl_;
 };
 
+// The pool the views of the process share, of WorkersForThisMachine() workers: made for the first
+// that asks and ended once the last lets go of it.
+std::shared_ptr<BandPool> SharedBandPool();
+
 }  // namespace page_engine

@@ -9,7 +9,8 @@
 // frame times from the performance counter), drawn straight into the back buffer where the
 // pattern changed it and presented only there; when nothing moves, nothing is redrawn.
 // Everything runs on the creating thread but the drawing of a page announced ahead, which has a
-// thread of its own (PrepareNavigation).
+// thread of its own (PrepareNavigation), and the bands of large frames, which the workers of a
+// pool shared by the views draw (the window gets them on the creating thread).
 //
 // The view itself is the window, the navigation and relayout, and the drawing ahead; the
 // FramePresenter brings frames to the window (back buffer, invalidation, banded blits) and the
@@ -24,6 +25,7 @@
 #include "page_engine/page/exit_transition.h"
 #include "page_engine/playback/transition_player.h"
 #include "page_engine/render/page_ahead.h"
+#include "page_engine/threads/band_pool.h"
 #include "page_engine/web_browser.h"
 #include "page_engine/win/file_stamp.h"
 #include "page_engine/win/frame_presenter.h"
@@ -145,6 +147,8 @@ class PageView : public WebBrowser, private ui::Window {
   void StartDrawingAhead(double now);
 
   Clock clock_;
+  // The workers drawing large frames, shared with the other views; kept while the view lives.
+  std::shared_ptr<BandPool> pool_;
   TransitionPlayer player_;
   FramePresenter presenter_;
   FrameScheduler scheduler_;

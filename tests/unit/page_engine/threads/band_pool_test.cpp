@@ -204,5 +204,16 @@ TEST(BandPool, WorkersForThisMachineLeaveOneProcessorToTheCaller) {
   }
 }
 
+TEST(SharedBandPool, OnePoolWhileAnyoneHoldsItAndAFreshOneAfter) {
+  std::shared_ptr<BandPool> first = SharedBandPool();
+  std::shared_ptr<BandPool> second = SharedBandPool();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->Workers(), BandPool::WorkersForThisMachine());
+  first.reset();
+  second.reset();
+  std::weak_ptr<BandPool> fresh = SharedBandPool();
+  EXPECT_TRUE(fresh.expired()) << "the pool outlived the last that held it";
+}
+
 }  // namespace
 }  // namespace page_engine
