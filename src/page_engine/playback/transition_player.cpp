@@ -1,6 +1,7 @@
 #include "page_engine/playback/transition_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -52,7 +53,13 @@ size_t AreaOf(const std::vector<PixelRect>& rects) {
   return area;
 }
 
-int BandRows(const PixelRect& r) { return std::max(1, int(kBandBytes / (size_t(std::max(1, r.right - r.left)) * 4))); }
+// Bands drawn by workers are larger: each costs the threads a hand-off, and it reaches the caller
+// from another core's cache, which holds more than one core's share.
+constexpr size_t kPooledBandBytes = 512 * 1024;
+
+int BandRows(const PixelRect& r, size_t bytes) {
+  return std::max(1, int(bytes / (size_t(std::max(1, r.right - r.left)) * 4)));
+}
 
 // Frames not passed on part by part are drawn by the workers too from this many pixels on (at
 // 1920 x 1080, a quarter of the frame): below it, waking them costs more than they save.
@@ -315,7 +322,7 @@ void TransitionPlayer::DrawBands(const std::vector<PixelRect>& changes, bool ban
   const size_t area = AreaOf(changes);
   std::vector<PixelRect> bands;
   if (banded) {
-    for (const PixelRect& r : changes) AddRowBands(r, BandRows(r), bands);
+    for (const PixelRect& r : changes) AddRowBands(r, BandRows(r, threads > 1 ? kPooledBandBytes : kBandBytes), bands);
   } else if (threads > 1 && area >= kSharedPixels) {
     for (const PixelRect& r : changes) {
       const int height = r.bottom - r.top;
@@ -331,16 +338,41 @@ void TransitionPlayer::DrawBands(const std::vector<PixelRect>& changes, bool ban
       draw(band, 0);
       tell(band, 0);
     }
-  } else if (banded) {
+    return;
+  }
+  const int first = DrawWithinBudget(bands, draw, tell);
+  if (first == count) return;
+  const int rest = count - first;
+  if (banded) {
     const int slots = BandSlots();
     pool_->RunInOrder(
-        count, slots, [&](int i) { draw(bands[size_t(i)], i % slots); },
-        [&](int i) { tell(bands[size_t(i)], i % slots); });
+        rest, slots, [&](int i) { draw(bands[size_t(first + i)], (first + i) % slots); },
+        [&](int i) { tell(bands[size_t(first + i)], (first + i) % slots); });
   } else {
     // Nothing is passed on part by part: all drawn, then all told.
-    pool_->Run(count, [&](int i) { draw(bands[size_t(i)], 0); });
-    for (const PixelRect& band : bands) tell(band, 0);
+    pool_->Run(rest, [&](int i) { draw(bands[size_t(first + i)], 0); });
+    for (int i = first; i < count; ++i) tell(bands[size_t(i)], 0);
   }
+}
+
+int TransitionPlayer::DrawWithinBudget(const std::vector<PixelRect>& bands, const BandStep& draw, const BandStep& tell) {
+  if (frameBudget_ <= 0) return 0;
+  // The first bands, a twentieth of the frame, tell how long one thread takes for all of it.
+  const size_t total = AreaOf(bands);
+  const auto start = std::chrono::steady_clock::now();
+  size_t drawn = 0;
+  int band = 0;
+  for (; band < int(bands.size()); ++band) {
+    if (drawn * 20 >= total) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (elapsed * double(total) / double(drawn) > frameBudget_) break;
+    }
+    const PixelRect& r = bands[size_t(band)];
+    draw(r, 0);
+    tell(r, 0);
+    drawn += r.Area();
+  }
+  return band;
 }
 
 void TransitionPlayer::CatchUp(const PixelSink& target) {

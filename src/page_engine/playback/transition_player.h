@@ -52,6 +52,11 @@ class TransitionPlayer {
   // thread). The parts told to DrawFrameAt's caller still come on the calling thread, in order.
   // The pool must outlive the player's drawing.
   void SetBandPool(BandPool* pool) { pool_ = pool; }
+  // The workers cost more processor time in all than one thread drawing the same bands (the
+  // hand-offs, and memory shared by more cores), so a large frame is drawn on the calling thread
+  // alone as long as its first bands say it will be done within `seconds`; the workers take the
+  // rest of a frame that would not. 0 (as set first): the workers draw every large frame.
+  void SetFrameBudget(double seconds) { frameBudget_ = seconds; }
 
   // The frame to show at `now`: the transition's frame while it runs, the page once it has ended.
   // Composes only when the transition's progress has moved since the last call.
@@ -120,6 +125,9 @@ class TransitionPlayer {
   using BandStep = std::function<void(const PixelRect& band, int slot)>;
   void DrawBands(const std::vector<PixelRect>& changes, bool banded, const BandStep& draw, const BandStep& tell);
   int BandSlots() const;
+  // Draws and tells bands on this thread while the frame budget allows all of them (see
+  // SetFrameBudget); returns how many it drew.
+  int DrawWithinBudget(const std::vector<PixelRect>& bands, const BandStep& draw, const BandStep& tell);
 
   SeededStream random_;
   Frame page_;
@@ -135,6 +143,7 @@ class TransitionPlayer {
   // Bands of the fade frame on their way past the target, one a slot.
   std::vector<std::vector<uint32_t>> bandBuffers_;
   BandPool* pool_ = nullptr;
+  double frameBudget_ = 0;
 };
 
 }  // namespace page_engine

@@ -25,6 +25,10 @@ struct Job {
   std::vector<bool> done;  // kept only when bands are passed on in order
   std::exception_ptr error;
   int failedBand = -1;  // the lowest band that threw, or -1
+  // What the caller sleeps until: the band it passes on next (RunInOrder), or `count` for the
+  // end of them all; -1 while it does not sleep. Workers wake it only then, as a wake costs a
+  // call to the system on both sides.
+  int awaited = -1;
 
   // Whether band `band` or one before it threw.
   bool FailedBy(int band) const { return failedBand >= 0 && failedBand <= band; }
@@ -63,7 +67,7 @@ class BandPool::Impl {
     std::unique_lock<PoolMutex> hold(mutex_);
     Post(job);
     while (job.HasBandToTake()) RunBand(job, hold);
-    while (job.finished < job.count) bandFinished_.Wait(mutex_);
+    AwaitBands(job, job.count, [&] { return job.finished == job.count; });
     Withdraw(job);
     if (job.error) std::rethrow_exception(job.error);
   }
@@ -77,9 +81,17 @@ class BandPool::Impl {
     std::unique_lock<PoolMutex> hold(mutex_);
     Post(job);
     for (int band = 0; band < count; ++band) {
-      // Not taken by a worker yet: drawn here, so the bands go on while every worker is busy.
-      if (job.next == band && job.HasBandToTake()) RunBand(job, hold);
-      while (!job.done[size_t(band)] && !job.FailedBy(band)) bandFinished_.Wait(mutex_);
+      // While it waits for a band, the caller draws the next one there is to take itself: it then
+      // rarely sleeps, and the bands go on while every worker is busy.
+      while (!job.done[size_t(band)] && !job.FailedBy(band)) {
+        if (job.HasBandToTake()) {
+          RunBand(job, hold);
+        } else {
+          job.awaited = band;
+          bandFinished_.Wait(mutex_);
+          job.awaited = -1;
+        }
+      }
       if (job.FailedBy(band)) break;
       hold.unlock();
       try {
@@ -93,11 +105,13 @@ class BandPool::Impl {
       hold.lock();
       if (job.claimable < count) {
         ++job.claimable;
-        workAvailable_.WakeAll();
+        // A sleeping worker is woken for a second band waiting to be taken; the first the caller
+        // takes itself when it would wait.
+        if (idleWorkers_ > 0 && job.claimable - job.next >= 2) workAvailable_.WakeOne();
       }
     }
     job.claimable = job.next;  // after a failure nothing more is taken
-    while (job.finished < job.next) bandFinished_.Wait(mutex_);
+    AwaitBands(job, job.count, [&] { return job.finished == job.next; });
     Withdraw(job);
     if (job.error) std::rethrow_exception(job.error);
   }
@@ -105,7 +119,24 @@ class BandPool::Impl {
  private:
   void Post(Job& job) {
     jobs_.push_back(&job);
-    if (!threads_.empty() && job.count > 1) workAvailable_.WakeAll();
+    // As many workers as there are bands for beside the caller's.
+    const int wanted = std::min(idleWorkers_, job.claimable - 1);
+    if (wanted >= idleWorkers_ && wanted > 0) {
+      workAvailable_.WakeAll();
+    } else {
+      for (int i = 0; i < wanted; ++i) workAvailable_.WakeOne();
+    }
+  }
+
+  // Sleeps (the mutex held by `hold` released meanwhile) until `ready`, telling the workers what
+  // it waits for.
+  template <typename Ready>
+  void AwaitBands(Job& job, int awaited, Ready ready) {
+    while (!ready()) {
+      job.awaited = awaited;
+      bandFinished_.Wait(mutex_);
+    }
+    job.awaited = -1;
   }
 
   void Withdraw(Job& job) { jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), &job), jobs_.end()); }
@@ -145,11 +176,17 @@ class BandPool::Impl {
       Job* job = JobWithBandToTake();
       if (!job) {
         if (stopping_) return;
+        ++idleWorkers_;
         workAvailable_.Wait(mutex_);
+        --idleWorkers_;
         continue;
       }
+      const int band = job->next;
       RunBand(*job, hold);
-      bandFinished_.WakeAll();
+      const bool awaited = job->awaited >= 0 && (job->awaited == job->count ? job->finished == job->next &&
+                                                                                  !job->HasBandToTake()
+                                                                            : job->awaited == band);
+      if (awaited || (job->failedBand >= 0 && job->awaited >= 0)) bandFinished_.WakeAll();
     }
   }
 
@@ -158,6 +195,7 @@ class BandPool::Impl {
   PoolCondition bandFinished_;
   std::vector<Job*> jobs_;
   bool stopping_ = false;
+  int idleWorkers_ = 0;  // asleep on workAvailable_
   std::vector<std::unique_ptr<PoolThread>> threads_;  // last: ended first
 };
 
@@ -179,16 +217,30 @@ void BandPool::RunInOrder(int count, int ahead, const std::function<void(int)>& 
   impl_->RunInOrder(count, std::max(1, ahead), work, done);
 }
 
-std::shared_ptr<BandPool> SharedBandPool() {
+namespace {
+
+std::mutex& SharedPoolGuard() {
   static std::mutex guard;
+  return guard;
+}
+int sharedPoolWorkers = -1;  // under the guard
+
+}  // namespace
+
+std::shared_ptr<BandPool> SharedBandPool() {
   static std::weak_ptr<BandPool> shared;
-  std::lock_guard<std::mutex> hold(guard);
+  std::lock_guard<std::mutex> hold(SharedPoolGuard());
   std::shared_ptr<BandPool> pool = shared.lock();
   if (!pool) {
-    pool = std::make_shared<BandPool>(BandPool::WorkersForThisMachine());
+    pool = std::make_shared<BandPool>(sharedPoolWorkers < 0 ? BandPool::WorkersForThisMachine() : sharedPoolWorkers);
     shared = pool;
   }
   return pool;
+}
+
+void SetSharedBandPoolWorkers(int workers) {
+  std::lock_guard<std::mutex> hold(SharedPoolGuard());
+  sharedPoolWorkers = workers;
 }
 
 }  // namespace page_engine

@@ -50,5 +50,8 @@ class BandPool {
 // The pool the views of the process share, of WorkersForThisMachine() workers: made for the first
 // that asks and ended once the last lets go of it.
 std::shared_ptr<BandPool> SharedBandPool();
+// The workers of the shared pools made from now on (negative: WorkersForThisMachine()), for
+// measuring the pool against one thread.
+void SetSharedBandPoolWorkers(int workers);
 
 }  // namespace page_engine

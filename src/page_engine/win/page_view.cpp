@@ -115,6 +115,7 @@ void PageView::Navigate(const std::string& path) {
 }
 
 void PageView::PresentNow(double now) {
+  player_.SetFrameBudget(kOneThreadShareOfRefresh * scheduler_.RefreshPeriod());
   presenter_.Present(now);
   UpdateFrameTimer(now, true);
 }
@@ -257,6 +258,7 @@ void PageView::OnFrameDue() {
     return;
   }
   const double now = scheduler_.FrameMoment(clock_());
+  player_.SetFrameBudget(kOneThreadShareOfRefresh * scheduler_.RefreshPeriod());
   try {
     presenter_.Present(now);
   } catch (const std::exception&) {

@@ -131,6 +131,9 @@ class PageView : public WebBrowser, private ui::Window {
   // transitions that ended with it on other monitors have shown their last frames, which the
   // drawing's decode would otherwise delay.
   static constexpr UINT_PTR kDrawAheadTimer = 1;
+  // A frame the view's thread would draw in more than this share of a refresh is shared with the
+  // pool's workers: the rest of the refresh is the window system's, and other monitors' views'.
+  static constexpr double kOneThreadShareOfRefresh = 0.5;
   static constexpr UINT kDrawAheadDelayMs = 250;
 
   void OnMessage(ui::Message& message) override;

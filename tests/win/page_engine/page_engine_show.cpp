@@ -7,7 +7,8 @@
 //                                      (PrepareNavigation) unless "cold" says the show could not (a
 //                                      round's first slide: its photograph recoded at the saver's
 //                                      start) or "first" that it is the view's first sight of the
-//                                      photograph.
+//                                      photograph. "workers=N" gives the views' band pool N
+//                                      workers (0: one thread draws all).
 // The landscape photo's page leaves through the transition to the portrait photo's page (or the
 // first given photograph's to the second's). Once the
 // picture stands, "ready.txt" in <folder> tells the layout; the program then waits for "quit.txt"
@@ -27,6 +28,7 @@
 #include "host_window.h"
 #include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/photo/photo_decoder.h"
+#include "page_engine/threads/band_pool.h"
 #include "page_engine/win/display_refresh.h"
 #include "page_engine/win/page_view.h"
 #include "page_engine/win/performance_clock.h"
@@ -240,7 +242,9 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t x = arg.find('x');
-    if (arg == "cold" || arg == "first") {
+    if (arg.rfind("workers=", 0) == 0) {
+      page_engine::SetSharedBandPoolWorkers(std::stoi(arg.substr(8)));
+    } else if (arg == "cold" || arg == "first") {
       options.cold = true;
       options.firstSight = arg == "first";
     } else if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".jpg") == 0) {

@@ -324,7 +324,9 @@ TEST(TransitionPlayerDrawing, DrawsAllWhereTheTargetMayHoldSomethingElse) {
 // composed whole, and a fade's frames, drawn past the target, reach it once caught up. Frames
 // large enough to be passed on (more than 2^21 pixels), in many bands of rows; drawn on one thread
 // and by a pool's workers, with every part told on the caller's thread; and without passing parts
-// on, where the pool's workers draw the frame into the target.
+// on, where the pool's workers draw the frame into the target. With a frame budget the first bands
+// are drawn on the caller's thread alone, and the rest too when the budget allows (none that
+// small does, every one that large).
 TEST(TransitionPlayerDrawing, PassesOnEachPartAsItIsDrawn) {
   constexpr int w = 2560, h = 1600;
   auto noise = [](uint32_t seed) {
@@ -336,14 +338,16 @@ TEST(TransitionPlayerDrawing, PassesOnEachPartAsItIsDrawn) {
   const std::thread::id caller = std::this_thread::get_id();
   for (int workers : {0, 3}) {
     BandPool pool(workers);
-    for (bool passingOn : {true, false}) {
+    for (const auto& [passingOn, budget] : {std::pair{true, 0.0}, {false, 0.0}, {true, 1e-9}, {false, 1e-9}, {true, 1e3}}) {
       // Boxes, circles, a wipe, the dissolve, strips, random bars and the fade.
       for (const ExitTransition& exit :
            {Reveal(0), Reveal(3), Reveal(6), Reveal(12), Reveal(17), Reveal(22), Blend()}) {
         SCOPED_TRACE((exit.kind == ExitKind::Blend ? "fade" : "pattern " + std::to_string(exit.pattern)) + ", " +
-                     std::to_string(workers) + " workers" + (passingOn ? ", passed on" : ""));
+                     std::to_string(workers) + " workers" + (passingOn ? ", passed on" : "") + ", budget " +
+                     std::to_string(budget));
         TransitionPlayer whole(42), drawing(42);
         drawing.SetBandPool(&pool);
+        drawing.SetFrameBudget(budget);
         Frame target(w, h, 0xEEEEEE), screen(w, h, 0xEEEEEE);
         int told = 0;
         auto put = [&](const TransitionPlayer::DrawnPart& part) {
