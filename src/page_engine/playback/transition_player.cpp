@@ -312,8 +312,8 @@ void TransitionPlayer::DrawReveal(const FrameStep& step, const PixelSink& target
 }
 
 int TransitionPlayer::BandSlots() const {
-  // Enough bands in hand for every thread to draw one while the one before is told.
-  return pool_ && pool_->Workers() > 0 ? 2 * (pool_->Workers() + 1) : 1;
+  // Enough bands in hand for every worker to draw one while the caller tells one and draws another.
+  return pool_ && pool_->Workers() > 0 ? pool_->Workers() + 2 : 1;
 }
 
 void TransitionPlayer::DrawBands(const std::vector<PixelRect>& changes, bool banded, const BandStep& draw,

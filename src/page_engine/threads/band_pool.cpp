@@ -1,6 +1,7 @@
 #include "page_engine/threads/band_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -40,13 +41,7 @@ struct Job {
 
 class BandPool::Impl {
  public:
-  explicit Impl(int workers) {
-    for (int i = 0; i < workers; ++i) {
-      auto thread = std::make_unique<PoolThread>([this] { WorkerLoop(); });
-      if (!thread->Started()) break;
-      threads_.push_back(std::move(thread));
-    }
-  }
+  explicit Impl(int workers) : workers_(workers) {}
 
   ~Impl() {
     {
@@ -57,7 +52,7 @@ class BandPool::Impl {
     threads_.clear();  // joins
   }
 
-  int Workers() const { return int(threads_.size()); }
+  int Workers() const { return workers_; }
 
   void Run(int count, const std::function<void(int)>& work, Urgency urgency) {
     Job job;
@@ -118,6 +113,7 @@ class BandPool::Impl {
 
  private:
   void Post(Job& job) {
+    if (job.count > 1) StartWorkers();
     jobs_.push_back(&job);
     // As many workers as there are bands for beside the caller's.
     const int wanted = std::min(idleWorkers_, job.claimable - 1);
@@ -126,6 +122,20 @@ class BandPool::Impl {
     } else {
       for (int i = 0; i < wanted; ++i) workAvailable_.WakeOne();
     }
+  }
+
+  // The workers start with the first bands they are needed for: a view whose frames its own thread
+  // draws in time, and whose photographs are small, never has them (each costs the process memory
+  // beside its stack under Wine). Under the mutex.
+  void StartWorkers() {
+    if (started_) return;
+    started_ = true;
+    for (int i = 0; i < workers_; ++i) {
+      auto thread = std::make_unique<PoolThread>([this] { WorkerLoop(); });
+      if (!thread->Started()) break;
+      threads_.push_back(std::move(thread));
+    }
+    workers_ = int(threads_.size());
   }
 
   // Sleeps (the mutex held by `hold` released meanwhile) until `ready`, telling the workers what
@@ -196,6 +206,8 @@ class BandPool::Impl {
   std::vector<Job*> jobs_;
   bool stopping_ = false;
   int idleWorkers_ = 0;  // asleep on workAvailable_
+  bool started_ = false;
+  std::atomic<int> workers_;  // to be started, or started
   std::vector<std::unique_ptr<PoolThread>> threads_;  // last: ended first
 };
 
