@@ -53,9 +53,8 @@ size_t AreaOf(const std::vector<PixelRect>& rects) {
   return area;
 }
 
-// Bands drawn by workers are larger: each costs the threads a hand-off, and it reaches the caller
-// from another core's cache, which holds more than one core's share.
-constexpr size_t kPooledBandBytes = 512 * 1024;
+// Bands drawn by workers are larger: each costs the threads a hand-off.
+constexpr size_t kPooledBandBytes = 256 * 1024;
 
 int BandRows(const PixelRect& r, size_t bytes) {
   return std::max(1, int(bytes / (size_t(std::max(1, r.right - r.left)) * 4)));

@@ -12,8 +12,10 @@ namespace page_engine {
 
 namespace {
 
-// Past this many threads a frame's bands wait on memory, not on cores.
-constexpr int kMostWorkers = 6;
+// Past this many threads a frame's bands wait on memory rather than on cores; and under Wine each
+// worker costs the process over 2 MiB (Wine commits a thread's stacks whole), where a 4K view
+// has little to spare.
+constexpr int kMostWorkers = 3;
 
 // One caller's bands. Everything here but `work` is guarded by the pool's mutex.
 struct Job {
