@@ -24,6 +24,7 @@
 #include "page_engine/page/exit_transition.h"
 #include "page_engine/playback/transition_player.h"
 #include "page_engine/render/page_ahead.h"
+#include "page_engine/threads/band_pool.h"
 #include "page_engine/web_browser.h"
 #include "page_engine/win/file_stamp.h"
 #include "page_engine/win/frame_presenter.h"
@@ -155,6 +156,8 @@ class PageView : public WebBrowser, private ui::Window {
   bool pageDrawnAhead_ = false;
   int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
+  // The workers a large photo is decoded on, at navigation and ahead of it.
+  BandPool pool_{BandPool::WorkersForThisMachine()};
   // Last: gone (waited for) before anything else of the view.
   PageAhead ahead_;
 };
