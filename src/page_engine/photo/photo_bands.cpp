@@ -12,57 +12,91 @@ namespace {
 
 constexpr int kMostBands = 16;
 
-// The decoded rows [first, end) a band needs.
-struct SourceRows {
+// The MCU rows [first, end) of a slice.
+struct McuRows {
   int first = 0;
   int end = 0;
 };
 
-bool DrawBand(const PhotoBandJob& job, const PhotoResampling* resampling, int top, int bottom) {
-  SourceRows needed;
-  if (resampling) {
-    const PhotoResampling::Rows rows = resampling->SourceRowsOf(top, bottom);
-    needed = {rows.first, rows.end};
-  } else {
-    needed = {int(job.region.top) + top, int(job.region.top) + bottom};
-  }
-  // One MCU row more on each side, rounded out to whole restart intervals.
-  const JpegRestartSlices& slices = job.slices;
-  const int mcuRows = slices.McuRows(), interval = slices.RowsPerInterval();
-  const int rowsPerMcuRow = slices.McuHeight() * job.scaleNumerator / 8;
-  int firstMcuRow = std::max(0, needed.first / rowsPerMcuRow - 1);
-  int endMcuRow = std::min(mcuRows, (needed.end + rowsPerMcuRow - 1) / rowsPerMcuRow + 1);
-  firstMcuRow -= firstMcuRow % interval;
-  endMcuRow = std::min(mcuRows, (endMcuRow + interval - 1) / interval * interval);
+int RowsPerMcuRow(const PhotoBandJob& job) { return job.slices.McuHeight() * job.scaleNumerator / 8; }
 
-  const std::vector<uint8_t> slice = slices.Slice(firstMcuRow, endMcuRow);
-  JpegDecompressor d(JpegDecompressor::Warnings::Fail, job.limits.maxScans);
+// The decoded rows [first, end) the region's rows [top, bottom) are made of.
+McuRows SourceRowsOf(const PhotoBandJob& job, const PhotoResampling* resampling, int top, int bottom) {
+  if (!resampling) return {int(job.region.top) + top, int(job.region.top) + bottom};
+  const PhotoResampling::Rows rows = resampling->SourceRowsOf(top, bottom);
+  return {rows.first, rows.end};
+}
+
+// The slice holding the decoded rows `needed`: one MCU row more on each side, rounded out to whole
+// restart intervals.
+McuRows SliceOf(const PhotoBandJob& job, McuRows needed) {
+  const int mcuRows = job.slices.McuRows(), interval = job.slices.RowsPerInterval();
+  const int rowsPerMcuRow = RowsPerMcuRow(job);
+  McuRows slice{std::max(0, needed.first / rowsPerMcuRow - 1),
+                std::min(mcuRows, (needed.end + rowsPerMcuRow - 1) / rowsPerMcuRow + 1)};
+  slice.first -= slice.first % interval;
+  slice.end = std::min(mcuRows, (slice.end + interval - 1) / interval * interval);
+  return slice;
+}
+
+// A decompressor started on the slice of MCU rows `rows`, its output as the whole photo's; false
+// when the slice does not decode so.
+bool StartSlice(const PhotoBandJob& job, const std::vector<uint8_t>& slice, McuRows rows, JpegDecompressor& d,
+                bool& cmyk) {
   if (!d.ReadHeader(slice)) return false;
   jpeg_decompress_struct& info = d.Info();
-  const std::optional<bool> cmyk = SetPixelOutput(info);
-  if (!cmyk) return false;
+  const std::optional<bool> cmykOutput = SetPixelOutput(info);
+  if (!cmykOutput) return false;
+  cmyk = *cmykOutput;
   info.scale_num = unsigned(job.scaleNumerator);
   info.scale_denom = 8;
   if (!d.CalculateOutputSize()) return false;
-  const int sliceTop = firstMcuRow * rowsPerMcuRow;
-  if (int(info.output_width) != job.decoded.width || info.output_components != 4 ||
-      sliceTop + int(info.output_height) < needed.end) {
+  const int64_t height = std::min<int64_t>(int64_t(rows.end) * RowsPerMcuRow(job), job.decoded.height) -
+                         int64_t(rows.first) * RowsPerMcuRow(job);
+  if (int(info.output_width) != job.decoded.width || info.output_components != 4 || info.output_height != height) {
     return false;
   }
   info.mem->max_memory_to_use = job.limits.maxDecoderMemory;
-  if (!d.Start()) return false;
+  return d.Start();
+}
 
-  JpegRowSource rows(d, *cmyk);
+// Decodes the MCU rows `rows` and drops them: the whole-file decode reads through the rows above
+// the region, so damage there is no picture here too.
+bool CheckRows(const PhotoBandJob& job, McuRows rows) {
+  const std::vector<uint8_t> slice = job.slices.Slice(rows.first, rows.end);
+  JpegDecompressor d(JpegDecompressor::Warnings::Fail, job.limits.maxScans);
+  bool cmyk = false;
+  if (!StartSlice(job, slice, rows, d, cmyk)) return false;
+  std::vector<uint32_t> row(size_t(job.decoded.width));
+  for (JDIMENSION y = 0; y < d.Info().output_height; ++y) {
+    if (!ReadRow(d, row.data())) return false;
+  }
+  return d.Finish();  // data left over before the end, as before a restart marker, is damage too
+}
+
+bool DrawBand(const PhotoBandJob& job, const PhotoResampling* resampling, int top, int bottom) {
+  const McuRows needed = SourceRowsOf(job, resampling, top, bottom);
+  const McuRows rowsOfSlice = SliceOf(job, needed);
+  const std::vector<uint8_t> slice = job.slices.Slice(rowsOfSlice.first, rowsOfSlice.end);
+  JpegDecompressor d(JpegDecompressor::Warnings::Fail, job.limits.maxScans);
+  bool cmyk = false;
+  if (!StartSlice(job, slice, rowsOfSlice, d, cmyk)) return false;
+  const int sliceTop = rowsOfSlice.first * RowsPerMcuRow(job);
+  if (sliceTop + int(d.Info().output_height) < needed.end) return false;
+
+  JpegRowSource rows(d, cmyk);
   if (resampling) return resampling->DrawRows(rows, sliceTop, top, bottom, job.sink);
-  // Already the drawn size: the band's rows copied, the rows above them dropped.
+  // Already the drawn size: the rows above the band's dropped, its rows copied (decoded straight
+  // into the sink where they are as wide).
+  const bool direct = job.region.left == 0 && job.region.width == job.decoded.width;
   std::vector<uint32_t> row(size_t(job.decoded.width));
   for (int y = sliceTop; y < needed.first; ++y) {
     if (!rows.NextRow(row.data())) return false;
   }
   for (int y = top; y < bottom; ++y) {
-    if (!rows.NextRow(row.data())) return false;
     uint32_t* out = job.sink.Row(y);
-    const uint32_t* in = row.data() + job.region.left;
+    if (!rows.NextRow(direct ? out : row.data())) return false;
+    const uint32_t* in = direct ? out : row.data() + job.region.left;
     for (int x = 0; x < job.region.width; ++x) out[x] = in[x] & 0x00FFFFFFu;
   }
   return true;
@@ -87,11 +121,22 @@ bool DecodePhotoInBands(const PhotoBandJob& job, int bands, BandPool& pool, Band
     resampling = PhotoResampling::Plan(job.decoded, job.target, job.region);
     if (!resampling) return false;
   }
+  // The rows above the region in bands of their own, about as many MCU rows as the others.
+  const McuRows above{0, SliceOf(job, SourceRowsOf(job, resampling.get(), 0, 1)).first};
+  const int interval = job.slices.RowsPerInterval();
+  const int checkRows = std::max(interval, (job.slices.McuRows() / bands + interval - 1) / interval * interval);
+  const int checks = (above.end + checkRows - 1) / checkRows;
+
   std::atomic<bool> failed{false};
   pool.Run(
-      bands,
+      checks + bands,
       [&](int band) {
         if (failed.load(std::memory_order_relaxed)) return;  // no picture anyway
+        if (band < checks) {
+          if (!CheckRows(job, {band * checkRows, std::min(above.end, (band + 1) * checkRows)})) failed = true;
+          return;
+        }
+        band -= checks;
         const int top = int(int64_t(job.region.height) * band / bands);
         const int bottom = int(int64_t(job.region.height) * (band + 1) / bands);
         if (!DrawBand(job, resampling.get(), top, bottom)) failed = true;

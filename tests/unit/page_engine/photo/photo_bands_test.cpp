@@ -171,8 +171,8 @@ TEST(PhotoBands, PhotosThatCannotBeCutDrawAsOnOneThread) {
   }
 }
 
-// Damage inside a slice, a marker out of turn, a file cut short: no picture, or the picture one
-// thread makes of it; never another.
+// Damage inside a slice (also above the region, which one thread reads through), a marker out of
+// turn, a file cut short: no picture, or the picture one thread makes of it; never another.
 TEST(PhotoBands, DamagedPhotosGiveNoPictureOrTheOneOfOneThread) {
   page_test::JpegOptions options;
   options.restartInRows = 1;
@@ -205,6 +205,9 @@ TEST(PhotoBands, DamagedPhotosGiveNoPictureOrTheOneOfOneThread) {
   });
   damaged("a slice's data zeroed", [&](std::vector<uint8_t>& b) {
     std::fill(b.begin() + std::ptrdiff_t(markers[6] + 2), b.begin() + std::ptrdiff_t(markers[7]), 0);
+  });
+  damaged("a slice near the top zeroed, above the region", [&](std::vector<uint8_t>& b) {
+    std::fill(b.begin() + std::ptrdiff_t(markers[0] + 2), b.begin() + std::ptrdiff_t(markers[1]), 0);
   });
   damaged("a marker out of turn", [&](std::vector<uint8_t>& b) { b[markers[3] + 1] = 0xD7; });
   damaged("a marker lost", [&](std::vector<uint8_t>& b) {
