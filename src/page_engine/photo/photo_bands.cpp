@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kMostBands = 16;
 
-// The MCU rows [first, end) of a slice.
-struct McuRows {
+// Rows [first, end): of the decoded photo, or MCU rows of a slice.
+struct RowSpan {
   int first = 0;
   int end = 0;
 };
@@ -21,7 +21,7 @@ struct McuRows {
 int RowsPerMcuRow(const PhotoBandJob& job) { return job.slices.McuHeight() * job.scaleNumerator / 8; }
 
 // The decoded rows [first, end) the region's rows [top, bottom) are made of.
-McuRows SourceRowsOf(const PhotoBandJob& job, const PhotoResampling* resampling, int top, int bottom) {
+RowSpan SourceRowsOf(const PhotoBandJob& job, const PhotoResampling* resampling, int top, int bottom) {
   if (!resampling) return {int(job.region.top) + top, int(job.region.top) + bottom};
   const PhotoResampling::Rows rows = resampling->SourceRowsOf(top, bottom);
   return {rows.first, rows.end};
@@ -29,10 +29,10 @@ McuRows SourceRowsOf(const PhotoBandJob& job, const PhotoResampling* resampling,
 
 // The slice holding the decoded rows `needed`: one MCU row more on each side, rounded out to whole
 // restart intervals.
-McuRows SliceOf(const PhotoBandJob& job, McuRows needed) {
+RowSpan SliceOf(const PhotoBandJob& job, RowSpan needed) {
   const int mcuRows = job.slices.McuRows(), interval = job.slices.RowsPerInterval();
   const int rowsPerMcuRow = RowsPerMcuRow(job);
-  McuRows slice{std::max(0, needed.first / rowsPerMcuRow - 1),
+  RowSpan slice{std::max(0, needed.first / rowsPerMcuRow - 1),
                 std::min(mcuRows, (needed.end + rowsPerMcuRow - 1) / rowsPerMcuRow + 1)};
   slice.first -= slice.first % interval;
   slice.end = std::min(mcuRows, (slice.end + interval - 1) / interval * interval);
@@ -41,7 +41,7 @@ McuRows SliceOf(const PhotoBandJob& job, McuRows needed) {
 
 // A decompressor started on the slice of MCU rows `rows`, its output as the whole photo's; false
 // when the slice does not decode so.
-bool StartSlice(const PhotoBandJob& job, const std::vector<uint8_t>& slice, McuRows rows, JpegDecompressor& d,
+bool StartSlice(const PhotoBandJob& job, const std::vector<uint8_t>& slice, RowSpan rows, JpegDecompressor& d,
                 bool& cmyk) {
   if (!d.ReadHeader(slice)) return false;
   jpeg_decompress_struct& info = d.Info();
@@ -62,7 +62,7 @@ bool StartSlice(const PhotoBandJob& job, const std::vector<uint8_t>& slice, McuR
 
 // Decodes the MCU rows `rows` and drops them: the whole-file decode reads through the rows above
 // the region, so damage there is no picture here too.
-bool CheckRows(const PhotoBandJob& job, McuRows rows) {
+bool CheckRows(const PhotoBandJob& job, RowSpan rows) {
   const std::vector<uint8_t> slice = job.slices.Slice(rows.first, rows.end);
   JpegDecompressor d(JpegDecompressor::Warnings::Fail, job.limits.maxScans);
   bool cmyk = false;
@@ -75,8 +75,8 @@ bool CheckRows(const PhotoBandJob& job, McuRows rows) {
 }
 
 bool DrawBand(const PhotoBandJob& job, const PhotoResampling* resampling, int top, int bottom) {
-  const McuRows needed = SourceRowsOf(job, resampling, top, bottom);
-  const McuRows rowsOfSlice = SliceOf(job, needed);
+  const RowSpan needed = SourceRowsOf(job, resampling, top, bottom);
+  const RowSpan rowsOfSlice = SliceOf(job, needed);
   const std::vector<uint8_t> slice = job.slices.Slice(rowsOfSlice.first, rowsOfSlice.end);
   JpegDecompressor d(JpegDecompressor::Warnings::Fail, job.limits.maxScans);
   bool cmyk = false;
@@ -122,7 +122,7 @@ bool DecodePhotoInBands(const PhotoBandJob& job, int bands, BandPool& pool, Band
     if (!resampling) return false;
   }
   // The rows above the region in bands of their own, about as many MCU rows as the others.
-  const McuRows above{0, SliceOf(job, SourceRowsOf(job, resampling.get(), 0, 1)).first};
+  const RowSpan above{0, SliceOf(job, SourceRowsOf(job, resampling.get(), 0, 1)).first};
   const int interval = job.slices.RowsPerInterval();
   const int checkRows = std::max(interval, (job.slices.McuRows() / bands + interval - 1) / interval * interval);
   const int checks = (above.end + checkRows - 1) / checkRows;

@@ -4,7 +4,9 @@
 // markers (see JpegRestartSlices), with one MCU row more above and below where the photo has
 // them, so that the decoder's upsampled chroma at the band's edges is what the whole-file decode
 // makes; those rows are then dropped. The bands together are bit for bit the whole-file decode,
-// and no band holds more of the photo than its own rows.
+// and no band holds more of the photo than its own rows. The rows above the region, which the
+// whole-file decode reads through, are decoded and dropped on bands of their own: damage there is
+// no picture either way.
 #include <cstdint>
 #include <span>
 
