@@ -1,6 +1,7 @@
 #include "page_engine/playback/transition_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -52,18 +53,24 @@ size_t AreaOf(const std::vector<PixelRect>& rects) {
   return area;
 }
 
-int BandRows(const PixelRect& r) { return std::max(1, int(kBandBytes / (size_t(std::max(1, r.right - r.left)) * 4))); }
+// Bands drawn by workers are larger: each costs the threads a hand-off.
+constexpr size_t kPooledBandBytes = 256 * 1024;
 
-// Calls `draw` for `r`, in bands of rows when `banded`.
-template <typename Draw>
-void DrawInBands(const PixelRect& r, bool banded, Draw draw) {
-  if (!banded) {
-    draw(r);
-    return;
-  }
-  const int rows = BandRows(r);
+int BandRows(const PixelRect& r, size_t bytes) {
+  return std::max(1, int(bytes / (size_t(std::max(1, r.right - r.left)) * 4)));
+}
+
+// Frames not passed on part by part are drawn by the workers too from this many pixels on (at
+// 1920 x 1080, a quarter of the frame): below it, waking them costs more than they save.
+constexpr size_t kSharedPixels = size_t(1) << 19;
+// Such a frame is cut into this many parts for each thread drawing, so that none waits long for
+// the slowest.
+constexpr int kPartsPerThread = 2;
+
+// `r` cut into bands of `rows` rows, appended to `bands`.
+void AddRowBands(const PixelRect& r, int rows, std::vector<PixelRect>& bands) {
   for (int top = r.top; top < r.bottom; top += rows)
-    draw(PixelRect{r.left, top, r.right, std::min(r.bottom, top + rows)});
+    bands.push_back(PixelRect{r.left, top, r.right, std::min(r.bottom, top + rows)});
 }
 
 // Tells the caller of a part drawn into `target`, when the frame is passed on part by part.
@@ -71,13 +78,9 @@ void TellDrawn(const PixelSink& target, const PixelRect& r, bool banded, const T
   if (banded) partDrawn(TransitionPlayer::DrawnPart{r, target.Row(r.top) + r.left, target.stride});
 }
 
-void CopyPage(const Frame& page, const PixelSink& target, const PixelRect& r, bool banded,
-              const TransitionPlayer::PartDrawn& partDrawn) {
-  {
-    const PixelWriter write(r);
-    for (int y = r.top; y < r.bottom; ++y) write.Copy(page.Row(y), target.Row(y), r.left, r.right);
-  }
-  TellDrawn(target, r, banded, partDrawn);
+void CopyPage(const Frame& page, const PixelSink& target, const PixelRect& r) {
+  const PixelWriter write(r);
+  for (int y = r.top; y < r.bottom; ++y) write.Copy(page.Row(y), target.Row(y), r.left, r.right);
 }
 
 }  // namespace
@@ -156,7 +159,7 @@ void TransitionPlayer::FinishTransition() {
   leaving_ = Frame();
   composed_ = Frame();
   composedProgress_ = -1;
-  bandBuffer_ = {};
+  bandBuffers_ = {};
 }
 
 bool TransitionPlayer::Animating(double now) const {
@@ -201,18 +204,15 @@ std::vector<PixelRect> TransitionPlayer::DrawFrameAt(double now, const PixelSink
       DrawFadePastTarget(step, partDrawn);
       break;
     case FramePath::LastFrame:
-      for (const PixelRect& r : step.changes) {
-        DrawInBands(r, step.banded,
-                    [&](const PixelRect& band) { CopyPage(page_, target, band, step.banded, partDrawn); });
-      }
+      DrawBands(
+          step.changes, step.banded, [&](const PixelRect& band, int) { CopyPage(page_, target, band); },
+          [&](const PixelRect& band, int) { TellDrawn(target, band, step.banded, partDrawn); });
       break;
     case FramePath::Fade:
-      for (const PixelRect& r : step.changes) {
-        DrawInBands(r, step.banded, [&](const PixelRect& band) {
-          ComposeBlend(leaving_, page_, step.progress, target, band);
-          TellDrawn(target, band, step.banded, partDrawn);
-        });
-      }
+      DrawBands(
+          step.changes, step.banded,
+          [&](const PixelRect& band, int) { ComposeBlend(leaving_, page_, step.progress, target, band); },
+          [&](const PixelRect& band, int) { TellDrawn(target, band, step.banded, partDrawn); });
       break;
     case FramePath::Reveal:
       DrawReveal(step, target, partDrawn);
@@ -269,22 +269,29 @@ std::vector<PixelRect> TransitionPlayer::DrawPage(const PixelSink& target, const
   const PixelRect whole{0, 0, page_.width, page_.height};
   const bool banded = bool(partDrawn) && whole.Area() >= kPassedOnPixels;
   if (!page_.Empty()) {
-    DrawInBands(whole, banded, [&](const PixelRect& band) { CopyPage(page_, target, band, banded, partDrawn); });
+    DrawBands(
+        {whole}, banded, [&](const PixelRect& band, int) { CopyPage(page_, target, band); },
+        [&](const PixelRect& band, int) { TellDrawn(target, band, banded, partDrawn); });
   }
   drawn_ = Drawn::Page;
   return page_.Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{whole};
 }
 
 void TransitionPlayer::DrawFadePastTarget(const FrameStep& step, const PartDrawn& partDrawn) {
-  for (const PixelRect& r : step.changes) {
-    DrawInBands(r, step.banded, [&](const PixelRect& band) {
-      bandBuffer_.resize(band.Area());
-      const PixelSink buffer{bandBuffer_.data(), band.right - band.left, band.bottom - band.top,
-                             size_t(band.right - band.left)};
-      ComposeBlendBand(leaving_, page_, step.progress, band, buffer);
-      partDrawn(DrawnPart{band, buffer.pixels, buffer.stride});
-    });
-  }
+  // Chosen for large frames only: always in bands, each in the buffer of its slot.
+  bandBuffers_.resize(size_t(BandSlots()));
+  DrawBands(
+      step.changes, true,
+      [&](const PixelRect& band, int slot) {
+        std::vector<uint32_t>& buffer = bandBuffers_[size_t(slot)];
+        buffer.resize(band.Area());
+        const int width = band.right - band.left;
+        ComposeBlendBand(leaving_, page_, step.progress, band,
+                         PixelSink{buffer.data(), width, band.bottom - band.top, size_t(width)});
+      },
+      [&](const PixelRect& band, int slot) {
+        partDrawn(DrawnPart{band, bandBuffers_[size_t(slot)].data(), size_t(band.right - band.left)});
+      });
 }
 
 void TransitionPlayer::DrawReveal(const FrameStep& step, const PixelSink& target, const PartDrawn& partDrawn) {
@@ -295,12 +302,76 @@ void TransitionPlayer::DrawReveal(const FrameStep& step, const PixelSink& target
     for (const PixelRect& r : step.changes) TellDrawn(target, r, step.banded, partDrawn);
     return;
   }
-  for (const PixelRect& r : step.changes) {
-    DrawInBands(r, step.banded, [&](const PixelRect& band) {
-      ComposeReveal(transition_.pattern, leaving_, page_, step.progress, transition_.seed, target, band);
-      TellDrawn(target, band, step.banded, partDrawn);
-    });
+  DrawBands(
+      step.changes, step.banded,
+      [&](const PixelRect& band, int) {
+        ComposeReveal(transition_.pattern, leaving_, page_, step.progress, transition_.seed, target, band);
+      },
+      [&](const PixelRect& band, int) { TellDrawn(target, band, step.banded, partDrawn); });
+}
+
+int TransitionPlayer::BandSlots() const {
+  // Enough bands in hand for every worker to draw one while the caller tells one and draws another.
+  return pool_ && pool_->Workers() > 0 ? pool_->Workers() + 2 : 1;
+}
+
+void TransitionPlayer::DrawBands(const std::vector<PixelRect>& changes, bool banded, const BandStep& draw,
+                                 const BandStep& tell) {
+  const int threads = pool_ ? pool_->Workers() + 1 : 1;
+  const size_t area = AreaOf(changes);
+  std::vector<PixelRect> bands;
+  if (banded) {
+    for (const PixelRect& r : changes) AddRowBands(r, BandRows(r, threads > 1 ? kPooledBandBytes : kBandBytes), bands);
+  } else if (threads > 1 && area >= kSharedPixels) {
+    for (const PixelRect& r : changes) {
+      const int height = r.bottom - r.top;
+      const size_t parts = std::max<size_t>(1, threads * kPartsPerThread * r.Area() / area);
+      AddRowBands(r, std::max(1, int((size_t(height) + parts - 1) / parts)), bands);
+    }
+  } else {
+    bands = changes;
   }
+  const int count = int(bands.size());
+  if (threads == 1 || count < 2) {
+    for (const PixelRect& band : bands) {
+      draw(band, 0);
+      tell(band, 0);
+    }
+    return;
+  }
+  const int first = DrawWithinBudget(bands, draw, tell);
+  if (first == count) return;
+  const int rest = count - first;
+  if (banded) {
+    const int slots = BandSlots();
+    pool_->RunInOrder(
+        rest, slots, [&](int i) { draw(bands[size_t(first + i)], (first + i) % slots); },
+        [&](int i) { tell(bands[size_t(first + i)], (first + i) % slots); });
+  } else {
+    // Nothing is passed on part by part: all drawn, then all told.
+    pool_->Run(rest, [&](int i) { draw(bands[size_t(first + i)], 0); });
+    for (int i = first; i < count; ++i) tell(bands[size_t(i)], 0);
+  }
+}
+
+int TransitionPlayer::DrawWithinBudget(const std::vector<PixelRect>& bands, const BandStep& draw, const BandStep& tell) {
+  if (frameBudget_ <= 0) return 0;
+  // The first bands, a twentieth of the frame, tell how long one thread takes for all of it.
+  const size_t total = AreaOf(bands);
+  const auto start = std::chrono::steady_clock::now();
+  size_t drawn = 0;
+  int band = 0;
+  for (; band < int(bands.size()); ++band) {
+    if (drawn * 20 >= total) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (elapsed * double(total) / double(drawn) > frameBudget_) break;
+    }
+    const PixelRect& r = bands[size_t(band)];
+    draw(r, 0);
+    tell(r, 0);
+    drawn += r.Area();
+  }
+  return band;
 }
 
 void TransitionPlayer::CatchUp(const PixelSink& target) {

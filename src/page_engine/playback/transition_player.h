@@ -9,6 +9,7 @@
 
 #include "page_engine/frame.h"
 #include "page_engine/page/exit_transition.h"
+#include "page_engine/threads/band_pool.h"
 #include "page_engine/transitions/transition_shuffle.h"
 
 namespace page_engine {
@@ -46,6 +47,16 @@ class TransitionPlayer {
   Frame TakeSpareFrame() { return std::exchange(spare_, Frame()); }
 
   bool Animating(double now) const;
+
+  // Large frames are then drawn by the pool's workers, band by band (none: all on the calling
+  // thread). The parts told to DrawFrameAt's caller still come on the calling thread, in order.
+  // The pool must outlive the player's drawing.
+  void SetBandPool(BandPool* pool) { pool_ = pool; }
+  // The workers cost more processor time in all than one thread drawing the same bands (the
+  // hand-offs, and memory shared by more cores), so a large frame is drawn on the calling thread
+  // alone as long as its first bands say it will be done within `seconds`; the workers take the
+  // rest of a frame that would not. 0 (as set first): the workers draw every large frame.
+  void SetFrameBudget(double seconds) { frameBudget_ = seconds; }
 
   // The frame to show at `now`: the transition's frame while it runs, the page once it has ended.
   // Composes only when the transition's progress has moved since the last call.
@@ -107,6 +118,16 @@ class TransitionPlayer {
   std::vector<PixelRect> DrawPage(const PixelSink& target, const PartDrawn& partDrawn);
   void DrawFadePastTarget(const FrameStep& step, const PartDrawn& partDrawn);
   void DrawReveal(const FrameStep& step, const PixelSink& target, const PartDrawn& partDrawn);
+  // Calls draw(band, slot) for the bands of `changes` (in bands of rows when `banded`, else in
+  // parts for the workers when large) and then tell(band, slot) for each, on this thread, in
+  // order, as soon as it is drawn. `slot` (below BandSlots()) is the band's own while it is
+  // drawn and told: a band `BandSlots()` later may share it.
+  using BandStep = std::function<void(const PixelRect& band, int slot)>;
+  void DrawBands(const std::vector<PixelRect>& changes, bool banded, const BandStep& draw, const BandStep& tell);
+  int BandSlots() const;
+  // Draws and tells bands on this thread while the frame budget allows all of them (see
+  // SetFrameBudget); returns how many it drew.
+  int DrawWithinBudget(const std::vector<PixelRect>& bands, const BandStep& draw, const BandStep& tell);
 
   SeededStream random_;
   Frame page_;
@@ -119,7 +140,10 @@ class TransitionPlayer {
   Drawn drawn_ = Drawn::Unknown;
   double drawnProgress_ = 0;          // of the transition frame the target holds
   PixelRect changing_;                // where the running transition changes anything (see Backdrop)
-  std::vector<uint32_t> bandBuffer_;  // a band of the fade frame on its way past the target
+  // Bands of the fade frame on their way past the target, one a slot.
+  std::vector<std::vector<uint32_t>> bandBuffers_;
+  BandPool* pool_ = nullptr;
+  double frameBudget_ = 0;
 };
 
 }  // namespace page_engine

@@ -1,6 +1,7 @@
 #include "page_engine/threads/band_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -11,8 +12,10 @@ namespace page_engine {
 
 namespace {
 
-// Past this many threads a frame's bands wait on memory, not on cores.
-constexpr int kMostWorkers = 6;
+// Past this many threads a frame's bands wait on memory rather than on cores; and under Wine each
+// worker costs the process over 2 MiB (Wine commits a thread's stacks whole), where a 4K view
+// has little to spare.
+constexpr int kMostWorkers = 3;
 
 // One caller's bands. Everything here but `work` is guarded by the pool's mutex.
 struct Job {
@@ -25,6 +28,10 @@ struct Job {
   std::vector<bool> done;  // kept only when bands are passed on in order
   std::exception_ptr error;
   int failedBand = -1;  // the lowest band that threw, or -1
+  // What the caller sleeps until: the band it passes on next (RunInOrder), or `count` for the
+  // end of them all; -1 while it does not sleep. Workers wake it only then, as a wake costs a
+  // call to the system on both sides.
+  int awaited = -1;
 
   // Whether band `band` or one before it threw.
   bool FailedBy(int band) const { return failedBand >= 0 && failedBand <= band; }
@@ -36,13 +43,7 @@ struct Job {
 
 class BandPool::Impl {
  public:
-  explicit Impl(int workers) {
-    for (int i = 0; i < workers; ++i) {
-      auto thread = std::make_unique<PoolThread>([this] { WorkerLoop(); });
-      if (!thread->Started()) break;
-      threads_.push_back(std::move(thread));
-    }
-  }
+  explicit Impl(int workers) : workers_(workers) {}
 
   ~Impl() {
     {
@@ -53,7 +54,7 @@ class BandPool::Impl {
     threads_.clear();  // joins
   }
 
-  int Workers() const { return int(threads_.size()); }
+  int Workers() const { return workers_; }
 
   void Run(int count, const std::function<void(int)>& work, Urgency urgency) {
     Job job;
@@ -63,7 +64,7 @@ class BandPool::Impl {
     std::unique_lock<PoolMutex> hold(mutex_);
     Post(job);
     while (job.HasBandToTake()) RunBand(job, hold);
-    while (job.finished < job.count) bandFinished_.Wait(mutex_);
+    AwaitBands(job, job.count, [&] { return job.finished == job.count; });
     Withdraw(job);
     if (job.error) std::rethrow_exception(job.error);
   }
@@ -77,9 +78,17 @@ class BandPool::Impl {
     std::unique_lock<PoolMutex> hold(mutex_);
     Post(job);
     for (int band = 0; band < count; ++band) {
-      // Not taken by a worker yet: drawn here, so the bands go on while every worker is busy.
-      if (job.next == band && job.HasBandToTake()) RunBand(job, hold);
-      while (!job.done[size_t(band)] && !job.FailedBy(band)) bandFinished_.Wait(mutex_);
+      // While it waits for a band, the caller draws the next one there is to take itself: it then
+      // rarely sleeps, and the bands go on while every worker is busy.
+      while (!job.done[size_t(band)] && !job.FailedBy(band)) {
+        if (job.HasBandToTake()) {
+          RunBand(job, hold);
+        } else {
+          job.awaited = band;
+          bandFinished_.Wait(mutex_);
+          job.awaited = -1;
+        }
+      }
       if (job.FailedBy(band)) break;
       hold.unlock();
       try {
@@ -93,19 +102,53 @@ class BandPool::Impl {
       hold.lock();
       if (job.claimable < count) {
         ++job.claimable;
-        workAvailable_.WakeAll();
+        // A sleeping worker is woken for a second band waiting to be taken; the first the caller
+        // takes itself when it would wait.
+        if (idleWorkers_ > 0 && job.claimable - job.next >= 2) workAvailable_.WakeOne();
       }
     }
     job.claimable = job.next;  // after a failure nothing more is taken
-    while (job.finished < job.next) bandFinished_.Wait(mutex_);
+    AwaitBands(job, job.count, [&] { return job.finished == job.next; });
     Withdraw(job);
     if (job.error) std::rethrow_exception(job.error);
   }
 
  private:
   void Post(Job& job) {
+    if (job.count > 1) StartWorkers();
     jobs_.push_back(&job);
-    if (!threads_.empty() && job.count > 1) workAvailable_.WakeAll();
+    // As many workers as there are bands for beside the caller's.
+    const int wanted = std::min(idleWorkers_, job.claimable - 1);
+    if (wanted >= idleWorkers_ && wanted > 0) {
+      workAvailable_.WakeAll();
+    } else {
+      for (int i = 0; i < wanted; ++i) workAvailable_.WakeOne();
+    }
+  }
+
+  // The workers start with the first bands they are needed for: a view whose frames its own thread
+  // draws in time, and whose photographs are small, never has them (each costs the process memory
+  // beside its stack under Wine). Under the mutex.
+  void StartWorkers() {
+    if (started_) return;
+    started_ = true;
+    for (int i = 0; i < workers_; ++i) {
+      auto thread = std::make_unique<PoolThread>([this] { WorkerLoop(); });
+      if (!thread->Started()) break;
+      threads_.push_back(std::move(thread));
+    }
+    workers_ = int(threads_.size());
+  }
+
+  // Sleeps (the mutex held by `hold` released meanwhile) until `ready`, telling the workers what
+  // it waits for.
+  template <typename Ready>
+  void AwaitBands(Job& job, int awaited, Ready ready) {
+    while (!ready()) {
+      job.awaited = awaited;
+      bandFinished_.Wait(mutex_);
+    }
+    job.awaited = -1;
   }
 
   void Withdraw(Job& job) { jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), &job), jobs_.end()); }
@@ -145,11 +188,17 @@ class BandPool::Impl {
       Job* job = JobWithBandToTake();
       if (!job) {
         if (stopping_) return;
+        ++idleWorkers_;
         workAvailable_.Wait(mutex_);
+        --idleWorkers_;
         continue;
       }
+      const int band = job->next;
       RunBand(*job, hold);
-      bandFinished_.WakeAll();
+      const bool awaited = job->awaited >= 0 && (job->awaited == job->count ? job->finished == job->next &&
+                                                                                  !job->HasBandToTake()
+                                                                            : job->awaited == band);
+      if (awaited || (job->failedBand >= 0 && job->awaited >= 0)) bandFinished_.WakeAll();
     }
   }
 
@@ -158,6 +207,9 @@ class BandPool::Impl {
   PoolCondition bandFinished_;
   std::vector<Job*> jobs_;
   bool stopping_ = false;
+  int idleWorkers_ = 0;  // asleep on workAvailable_
+  bool started_ = false;
+  std::atomic<int> workers_;  // to be started, or started
   std::vector<std::unique_ptr<PoolThread>> threads_;  // last: ended first
 };
 
@@ -177,6 +229,32 @@ void BandPool::RunInOrder(int count, int ahead, const std::function<void(int)>& 
                           const std::function<void(int)>& done) {
   if (count <= 0) return;
   impl_->RunInOrder(count, std::max(1, ahead), work, done);
+}
+
+namespace {
+
+std::mutex& SharedPoolGuard() {
+  static std::mutex guard;
+  return guard;
+}
+int sharedPoolWorkers = -1;  // under the guard
+
+}  // namespace
+
+std::shared_ptr<BandPool> SharedBandPool() {
+  static std::weak_ptr<BandPool> shared;
+  std::lock_guard<std::mutex> hold(SharedPoolGuard());
+  std::shared_ptr<BandPool> pool = shared.lock();
+  if (!pool) {
+    pool = std::make_shared<BandPool>(sharedPoolWorkers < 0 ? BandPool::WorkersForThisMachine() : sharedPoolWorkers);
+    shared = pool;
+  }
+  return pool;
+}
+
+void SetSharedBandPoolWorkers(int workers) {
+  std::lock_guard<std::mutex> hold(SharedPoolGuard());
+  sharedPoolWorkers = workers;
 }
 
 }  // namespace page_engine

@@ -14,8 +14,8 @@ class BandPool {
   // Bands of work that shows on screen now go before those drawn ahead of time.
   enum class Urgency { Now, Ahead };
 
-  // `workers` threads beside the callers' (0: every band on the calling thread). A worker that
-  // cannot be started is done without.
+  // `workers` threads beside the callers' (0: every band on the calling thread), started when
+  // bands first need them. A worker that cannot be started is done without.
   explicit BandPool(int workers);
   BandPool(const BandPool&) = delete;
   BandPool& operator=(const BandPool&) = delete;
@@ -26,7 +26,7 @@ class BandPool {
   // (beyond that the memory, not the cores, sets the pace).
   static int WorkersForThisMachine();
 
-  // The workers started.
+  // The workers started, or to be started.
   int Workers() const;
 
   // Calls work(band) for every band in [0, count), on the workers and the calling thread, and
@@ -35,8 +35,8 @@ class BandPool {
   void Run(int count, const std::function<void(int band)>& work, Urgency urgency = Urgency::Now);
 
   // As Run, and calls done(band) on the calling thread for each band in order, each as soon as it
-  // and every band before it have been drawn (the calling thread passes bands on rather than
-  // drawing them while workers draw). At most `ahead` bands are drawn past the one last passed
+  // and every band before it have been drawn (between passing bands on, the calling thread draws
+  // those no worker has taken). At most `ahead` bands are drawn past the one last passed
   // on, so that each band's memory can be used again `ahead` bands later. Nothing is passed on
   // after a band that threw.
   void RunInOrder(int count, int ahead, const std::function<void(int band)>& work,
@@ -46,5 +46,12 @@ class BandPool {
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The pool the views of the process share, of WorkersForThisMachine() workers: made for the first
+// that asks and ended once the last lets go of it.
+std::shared_ptr<BandPool> SharedBandPool();
+// The workers of the shared pools made from now on (negative: WorkersForThisMachine()), for
+// measuring the pool against one thread.
+void SetSharedBandPoolWorkers(int workers);
 
 }  // namespace page_engine

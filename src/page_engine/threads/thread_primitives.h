@@ -33,6 +33,7 @@ class PoolCondition {
   PoolCondition& operator=(const PoolCondition&) = delete;
   // Releases `mutex` (held) while it waits; may return without a wake, like any condition variable.
   void Wait(PoolMutex& mutex);
+  void WakeOne();
   void WakeAll();
 
  private:

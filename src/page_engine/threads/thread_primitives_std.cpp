@@ -25,6 +25,7 @@ void PoolCondition::Wait(PoolMutex& mutex) {
   state_->condition.wait(held);
   held.release();  // still held, by the caller's lock
 }
+void PoolCondition::WakeOne() { state_->condition.notify_one(); }
 void PoolCondition::WakeAll() { state_->condition.notify_all(); }
 
 struct PoolThread::State {

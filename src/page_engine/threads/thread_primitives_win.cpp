@@ -20,6 +20,7 @@ PoolCondition::~PoolCondition() = default;
 void PoolCondition::Wait(PoolMutex& mutex) {
   SleepConditionVariableSRW(&state_->condition, &mutex.state_->lock, INFINITE, 0);
 }
+void PoolCondition::WakeOne() { WakeConditionVariable(&state_->condition); }
 void PoolCondition::WakeAll() { WakeAllConditionVariable(&state_->condition); }
 
 namespace {

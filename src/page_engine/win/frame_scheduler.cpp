@@ -102,6 +102,11 @@ int FrameScheduler::RefreshHz() {
   return *refreshHz_;
 }
 
+double FrameScheduler::RefreshPeriod() {
+  const int hz = RefreshHz();
+  return hz > 1 ? 1.0 / hz : 1.0 / 60;  // not known: the common rate
+}
+
 void FrameScheduler::Arm(double armedAt, double seconds) {
   wakeAt_ = armedAt + seconds;
   frameTimer_->Arm(seconds);

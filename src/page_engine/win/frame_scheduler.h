@@ -72,6 +72,9 @@ class FrameScheduler {
   // the pacing next restarts.
   void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
 
+ // The time between two refreshes of the window's display, in seconds.
+  double RefreshPeriod();
+
  private:
   static constexpr double kLeastFrameWait = 0.001;  // seconds
 

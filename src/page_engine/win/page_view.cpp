@@ -21,6 +21,7 @@ uint32_t SeedFromClock() { return uint32_t(uint64_t(PerformanceSeconds() * 1e9))
 
 PageView::PageView(HWND parent, int left, int top, int width, int height, Clock clock)
     : clock_(clock ? clock : Clock(PerformanceSeconds)),
+      pool_(SharedBandPool()),
       player_(SeedFromClock()),
       presenter_(*this, player_, kFrameShownMessage),
       scheduler_(*this, kFrameDueMessage, !clock) {
@@ -31,6 +32,7 @@ PageView::PageView(HWND parent, int left, int top, int width, int height, Clock 
                           .width = std::max(width, 0),
                           .height = std::max(height, 0),
                           .parent = parent});
+  player_.SetBandPool(pool_.get());
   scheduler_.Prepare();
 }
 
@@ -114,6 +116,7 @@ void PageView::Navigate(const std::string& path) {
 }
 
 void PageView::PresentNow(double now) {
+  player_.SetFrameBudget(kOneThreadShareOfRefresh * scheduler_.RefreshPeriod());
   presenter_.Present(now);
   UpdateFrameTimer(now, true);
 }
@@ -259,6 +262,7 @@ void PageView::OnFrameDue() {
     return;
   }
   const double now = scheduler_.FrameMoment(clock_());
+  player_.SetFrameBudget(kOneThreadShareOfRefresh * scheduler_.RefreshPeriod());
   try {
     presenter_.Present(now);
   } catch (const std::exception&) {

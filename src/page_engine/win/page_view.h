@@ -9,7 +9,8 @@
 // frame times from the performance counter), drawn straight into the back buffer where the
 // pattern changed it and presented only there; when nothing moves, nothing is redrawn.
 // Everything runs on the creating thread but the drawing of a page announced ahead, which has a
-// thread of its own (PrepareNavigation).
+// thread of its own (PrepareNavigation), and the bands of large frames, which the workers of a
+// pool shared by the views draw (the window gets them on the creating thread).
 //
 // The view itself is the window, the navigation and relayout, and the drawing ahead; the
 // FramePresenter brings frames to the window (back buffer, invalidation, banded blits) and the
@@ -130,6 +131,9 @@ class PageView : public WebBrowser, private ui::Window {
   // transitions that ended with it on other monitors have shown their last frames, which the
   // drawing's decode would otherwise delay.
   static constexpr UINT_PTR kDrawAheadTimer = 1;
+  // A frame the view's thread would draw in more than this share of a refresh is shared with the
+  // pool's workers: the rest of the refresh is the window system's, and other monitors' views'.
+  static constexpr double kOneThreadShareOfRefresh = 0.5;
   static constexpr UINT kDrawAheadDelayMs = 250;
 
   void OnMessage(ui::Message& message) override;
@@ -146,6 +150,8 @@ class PageView : public WebBrowser, private ui::Window {
   void StartDrawingAhead(double now);
 
   Clock clock_;
+  // The workers drawing large frames, shared with the other views; kept while the view lives.
+  std::shared_ptr<BandPool> pool_;
   TransitionPlayer player_;
   FramePresenter presenter_;
   FrameScheduler scheduler_;

@@ -23,10 +23,11 @@ LAYOUTS = {
     "two-small": [(1024, 0, 2048, 768)],
     "three": [(-1024, 0, 0, 768), (1280, 0, 2048, 1024)],
     "three-right-off": [(-1024, 0, 0, 768)],
+    "two-4k": [(3840, 0, 7680, 2160)],
 }
 PRIMARY = (0, 0, 1280, 1024)
 # The layouts whose primary is another.
-PRIMARIES = {"two-small": (0, 0, 1024, 768)}
+PRIMARIES = {"two-small": (0, 0, 1024, 768), "two-4k": (0, 0, 3840, 2160)}
 
 
 def on_dummy_display():

@@ -5,9 +5,11 @@
 //                                      real clock; first-frame delay, frame times, CPU and memory.
 //                                      As the show does, the second page is announced ahead
 //                                      (PrepareNavigation) unless "cold" says the show could not (a
-//                                      round's first slide: its photograph recoded at the saver's
-//                                      start) or "first" that it is the view's first sight of the
-//                                      photograph.
+//                                      round's first slide), and both photographs are recoded
+//                                      first, as at the saver's start, unless "first" says it is
+//                                      the view's first sight of them (then unannounced too).
+//                                      "workers=N" gives the views' band pool N
+//                                      workers (0: one thread draws all).
 // The landscape photo's page leaves through the transition to the portrait photo's page (or the
 // first given photograph's to the second's). Once the
 // picture stands, "ready.txt" in <folder> tells the layout; the program then waits for "quit.txt"
@@ -27,6 +29,7 @@
 #include "host_window.h"
 #include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/photo/photo_decoder.h"
+#include "page_engine/threads/band_pool.h"
 #include "page_engine/win/display_refresh.h"
 #include "page_engine/win/page_view.h"
 #include "page_engine/win/performance_clock.h"
@@ -131,6 +134,8 @@ int Run(const Options& options) {
 
   double frozen = -1;  // the clock reading while frozen, or -1 for the real clock
   HostWindow host(w, h);
+  // The process without the view: Wine, this program and its full-screen window.
+  const size_t basePrivate = PrivateBytes();
   page_engine::PageView view(host.Handle(), w, 0, 100, 100,
                              [&] { return frozen >= 0 ? frozen : page_engine::PerformanceSeconds(); });
   std::vector<double> frameTimes;
@@ -161,14 +166,16 @@ int Run(const Options& options) {
       return 1;
     }
   } else if (options.mode == "run") {
+    if (!options.firstSight) {
+      // As the saver has them: its photographs recoded while its start page showed.
+      page_engine::PhotoRecodings::Learn(test_support::ReadFile(landscape));
+      page_engine::PhotoRecodings::Learn(test_support::ReadFile(portrait));
+    }
     view.Navigate(first);
     if (!options.cold) {
       const std::string text =
           SlidePageText(ExitMeta(-1), w, h, portrait, portraitSize.width, portraitSize.height);
       view.PrepareNavigation(text, test_support::ReadFile(portrait));
-    } else if (!options.firstSight) {
-      // As the saver has it: its photographs recoded while its start page showed.
-      page_engine::PhotoRecodings::Learn(test_support::ReadFile(portrait));
     }
     PumpFor(600);  // the page announced is drawn a quarter second after the view last moved
     const size_t idlePrivate = PrivateBytes();
@@ -212,6 +219,7 @@ int Run(const Options& options) {
         "frames_after_end=" + std::to_string(frameTimes.size() - framesDuring) + "\n" +
         "private_idle_mib=" + std::to_string(idlePrivate / 1048576.0) + "\n" +
         "private_peak_mib=" + std::to_string(peakPrivate / 1048576.0) + "\n" +
+        "private_base_mib=" + std::to_string(basePrivate / 1048576.0) + "\n" +
         // so the measure can tell whether something outside the process held it up meanwhile
         "transition_began_unix=" + FixedSeconds(startUnix) + "\n" + "transition_ended_unix=" + FixedSeconds(endUnix) + "\n";
     WriteFile(options.folder + "\\frames.txt", report);
@@ -240,7 +248,9 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t x = arg.find('x');
-    if (arg == "cold" || arg == "first") {
+    if (arg.rfind("workers=", 0) == 0) {
+      page_engine::SetSharedBandPoolWorkers(std::stoi(arg.substr(8)));
+    } else if (arg == "cold" || arg == "first") {
       options.cold = true;
       options.firstSight = arg == "first";
     } else if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".jpg") == 0) {

@@ -356,7 +356,12 @@ TEST(PhotoDecoder, BytesAfterTheEndMarkerDoNotMatter) {
 }
 
 TEST(PhotoDecoder, LimitsAreEnforced) {
-  const auto progressive = page_test::ReadFixture("photo_progressive.jpg");
+  // Made here, not read from the fixtures: a fixture's recoding learned by another test in this
+  // process would be decoded instead, in one scan.
+  page_test::JpegOptions progressiveOptions;
+  progressiveOptions.progressive = true;
+  const auto progressive =
+      page_test::EncodeJpeg(64, 48, Quadrants(64, 48, kBlue, kWhite, kRed, kLime), progressiveOptions);
   ASSERT_TRUE(DecodePhoto(progressive, 64, 48));
 
   PhotoLimits fewScans;
@@ -364,8 +369,6 @@ TEST(PhotoDecoder, LimitsAreEnforced) {
   EXPECT_FALSE(DecodePhoto(progressive, 64, 48, fewScans));
 
   // A progressive photo keeps all its coefficients: 640 x 480 x 1.5 x 2 bytes do not fit in 64 KiB.
-  page_test::JpegOptions progressiveOptions;
-  progressiveOptions.progressive = true;
   const auto larger =
       page_test::EncodeJpeg(640, 480, Quadrants(640, 480, kRed, kLime, kBlue, kWhite), progressiveOptions);
   ASSERT_TRUE(DecodePhoto(larger, 64, 48));

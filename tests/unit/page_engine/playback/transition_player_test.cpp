@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "page_engine/playback/transition_player.h"
@@ -321,7 +322,11 @@ TEST(TransitionPlayerDrawing, DrawsAllWhereTheTargetMayHoldSomethingElse) {
 
 // Drawing and passing each part on: what is passed on, put where it belongs, makes the frame
 // composed whole, and a fade's frames, drawn past the target, reach it once caught up. Frames
-// large enough to be passed on (more than 2^21 pixels), in many bands of rows.
+// large enough to be passed on (more than 2^21 pixels), in many bands of rows; drawn on one thread
+// and by a pool's workers, with every part told on the caller's thread; and without passing parts
+// on, where the pool's workers draw the frame into the target. With a frame budget the first bands
+// are drawn on the caller's thread alone, and the rest too when the budget allows (none that
+// small does, every one that large).
 TEST(TransitionPlayerDrawing, PassesOnEachPartAsItIsDrawn) {
   constexpr int w = 2560, h = 1600;
   auto noise = [](uint32_t seed) {
@@ -329,50 +334,70 @@ TEST(TransitionPlayerDrawing, PassesOnEachPartAsItIsDrawn) {
     for (uint32_t& v : frame.pixels) v = (seed = seed * 1664525u + 1013904223u) >> 8;
     return frame;
   };
-  // Boxes, circles, a wipe, the dissolve, strips, random bars and the fade.
-  for (const ExitTransition& exit : {Reveal(0), Reveal(3), Reveal(6), Reveal(12), Reveal(17), Reveal(22), Blend()}) {
-    SCOPED_TRACE(exit.kind == ExitKind::Blend ? "fade" : "pattern " + std::to_string(exit.pattern));
-    TransitionPlayer whole(42), drawing(42);
-    Frame target(w, h, 0xEEEEEE), screen(w, h, 0xEEEEEE);
-    int told = 0;
-    auto put = [&](const TransitionPlayer::DrawnPart& part) {
-      ASSERT_EQ(Intersection(part.rect, PixelRect{0, 0, w, h}), part.rect);
-      for (int y = part.rect.top; y < part.rect.bottom; ++y) {
-        const uint32_t* row = part.pixels + size_t(y - part.rect.top) * part.stride;
-        std::copy(row, row + (part.rect.right - part.rect.left), screen.Row(y) + part.rect.left);
-      }
-    };
-    auto passOn = [&](const TransitionPlayer::DrawnPart& part) {
-      ++told;
-      put(part);
-    };
-    for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(noise(1), {}, 0.0);
-    drawing.DrawFrameAt(0.0, SinkOf(target), false, passOn);
-    ASSERT_EQ(screen.pixels, noise(1).pixels) << "the first page";
-    for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(noise(2), exit, 10.0);
-    // 10.2001 moves the fade by no step of its weight; 12.5 is a large step of every pattern; 12.999
-    // is the fade's last step before the end.
-    int framesPassedOn = 0;
-    for (double now : {10.2, 10.2001, 12.5, 12.999, 13.0, 14.0}) {
-      told = 0;
-      const std::vector<PixelRect> changes = drawing.DrawFrameAt(now, SinkOf(target), false, passOn);
-      framesPassedOn += told > 0;
-      if (told == 0) {  // the changes of a frame small enough to stay in the cache, from the target
-        for (const PixelRect& r : changes) put({r, target.Row(r.top) + r.left, size_t(w)});
-      }
-      ASSERT_EQ(screen.pixels, whole.FrameAt(now).pixels) << "at " << now;
-      if (!drawing.TargetHoldsFrame()) {
-        EXPECT_EQ(exit.kind, ExitKind::Blend) << "only a fade goes past the target";
-        Frame caughtUp = target;
-        drawing.CatchUp(SinkOf(caughtUp));
-        EXPECT_EQ(caughtUp.pixels, screen.pixels) << "at " << now;
-        EXPECT_TRUE(drawing.TargetHoldsFrame());
-        target = caughtUp;
-      } else {
-        EXPECT_EQ(target.pixels, screen.pixels) << "at " << now;
+  const Frame first = noise(1), second = noise(2);
+  const std::thread::id caller = std::this_thread::get_id();
+  for (int workers : {0, 3}) {
+    BandPool pool(workers);
+    for (const auto& [passingOn, budget] : {std::pair{true, 0.0}, {false, 0.0}, {true, 1e-9}, {false, 1e-9}, {true, 1e3}}) {
+      // Boxes, circles, a wipe, the dissolve, strips, random bars and the fade.
+      for (const ExitTransition& exit :
+           {Reveal(0), Reveal(3), Reveal(6), Reveal(12), Reveal(17), Reveal(22), Blend()}) {
+        SCOPED_TRACE((exit.kind == ExitKind::Blend ? "fade" : "pattern " + std::to_string(exit.pattern)) + ", " +
+                     std::to_string(workers) + " workers" + (passingOn ? ", passed on" : "") + ", budget " +
+                     std::to_string(budget));
+        TransitionPlayer whole(42), drawing(42);
+        drawing.SetBandPool(&pool);
+        drawing.SetFrameBudget(budget);
+        Frame target(w, h, 0xEEEEEE), screen(w, h, 0xEEEEEE);
+        int told = 0;
+        auto put = [&](const TransitionPlayer::DrawnPart& part) {
+          ASSERT_EQ(Intersection(part.rect, PixelRect{0, 0, w, h}), part.rect);
+          for (int y = part.rect.top; y < part.rect.bottom; ++y) {
+            const uint32_t* row = part.pixels + size_t(y - part.rect.top) * part.stride;
+            std::copy(row, row + (part.rect.right - part.rect.left), screen.Row(y) + part.rect.left);
+          }
+        };
+        TransitionPlayer::PartDrawn passOn;
+        if (passingOn) {
+          passOn = [&](const TransitionPlayer::DrawnPart& part) {
+            ++told;
+            EXPECT_EQ(std::this_thread::get_id(), caller) << "a part told on a worker";
+            put(part);
+          };
+        }
+        for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(first, {}, 0.0);
+        for (const PixelRect& r : drawing.DrawFrameAt(0.0, SinkOf(target), false, passOn)) {
+          if (!passingOn) put({r, target.Row(r.top) + r.left, size_t(w)});
+        }
+        ASSERT_EQ(screen.pixels, first.pixels) << "the first page";
+        for (TransitionPlayer* player : {&whole, &drawing}) player->ShowPage(second, exit, 10.0);
+        // 10.2001 moves the fade by no step of its weight; 12.5 is a large step of every pattern;
+        // 12.999 is the fade's last step before the end.
+        int framesPassedOn = 0;
+        for (double now : {10.2, 10.2001, 12.5, 12.999, 13.0, 14.0}) {
+          told = 0;
+          const std::vector<PixelRect> changes = drawing.DrawFrameAt(now, SinkOf(target), false, passOn);
+          framesPassedOn += told > 0;
+          if (told == 0) {  // the changes of a frame small enough to stay in the cache, from the target
+            for (const PixelRect& r : changes) put({r, target.Row(r.top) + r.left, size_t(w)});
+          }
+          ASSERT_EQ(screen.pixels, whole.FrameAt(now).pixels) << "at " << now;
+          if (!drawing.TargetHoldsFrame()) {
+            EXPECT_EQ(exit.kind, ExitKind::Blend) << "only a fade goes past the target";
+            Frame caughtUp = target;
+            drawing.CatchUp(SinkOf(caughtUp));
+            EXPECT_EQ(caughtUp.pixels, screen.pixels) << "at " << now;
+            EXPECT_TRUE(drawing.TargetHoldsFrame());
+            target = caughtUp;
+          } else {
+            EXPECT_EQ(target.pixels, screen.pixels) << "at " << now;
+          }
+        }
+        if (passingOn) {
+          EXPECT_GT(framesPassedOn, 0) << "the large step at least";
+        }
       }
     }
-    EXPECT_GT(framesPassedOn, 0) << "the large step at least";
   }
 }
 

@@ -197,11 +197,22 @@ TEST(BandPool, AskedForNoBandsItDrawsNone) {
 TEST(BandPool, WorkersForThisMachineLeaveOneProcessorToTheCaller) {
   const int workers = BandPool::WorkersForThisMachine();
   EXPECT_GE(workers, 0);
-  EXPECT_LE(workers, 6);
+  EXPECT_LE(workers, 3);
   const unsigned processors = std::thread::hardware_concurrency();
   if (processors > 1) {
-    EXPECT_EQ(workers, std::min(int(processors) - 1, 6));
+    EXPECT_EQ(workers, std::min(int(processors) - 1, 3));
   }
+}
+
+TEST(SharedBandPool, OnePoolWhileAnyoneHoldsItAndAFreshOneAfter) {
+  std::shared_ptr<BandPool> first = SharedBandPool();
+  std::shared_ptr<BandPool> second = SharedBandPool();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->Workers(), BandPool::WorkersForThisMachine());
+  first.reset();
+  second.reset();
+  std::weak_ptr<BandPool> fresh = SharedBandPool();
+  EXPECT_TRUE(fresh.expired()) << "the pool outlived the last that held it";
 }
 
 }  // namespace
