@@ -150,7 +150,8 @@ class PageView : public WebBrowser, private ui::Window {
   void StartDrawingAhead(double now);
 
   Clock clock_;
-  // The workers drawing large frames, shared with the other views; kept while the view lives.
+  // The workers drawing large frames and decoding large photos (at navigation and ahead of it),
+  // shared with the other views; kept while the view lives.
   std::shared_ptr<BandPool> pool_;
   TransitionPlayer player_;
   FramePresenter presenter_;
@@ -162,8 +163,6 @@ class PageView : public WebBrowser, private ui::Window {
   bool pageDrawnAhead_ = false;
   int layoutWidth_ = 0;                 // the viewport the page on screen was laid out for
   int layoutHeight_ = 0;
-  // The workers a large photo is decoded on, at navigation and ahead of it.
-  BandPool pool_{BandPool::WorkersForThisMachine()};
   // Last: gone (waited for) before anything else of the view.
   PageAhead ahead_;
 };
