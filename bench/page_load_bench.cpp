@@ -4,7 +4,8 @@
 // DCT scale it chooses (the work a navigation cannot avoid; its bar is a ratio to that). The photos are made at
 // start-up (synthetic but photo-like: smooth light, texture, fine noise) and written into a
 // temporary folder with the show's page text beside them. The parts are measured too, so a miss
-// of a bar shows where the time goes.
+// of a bar shows where the time goes. The 4K rows run twice: on one thread, and with the photo
+// decoded in bands on a band pool of the workers the page view has on this machine ("_banded").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "page_engine/photo/photo_resampler.h"
 #include "page_engine/playback/transition_player.h"
 #include "page_engine/render/page_loader.h"
+#include "page_engine/threads/band_pool.h"
 #include "slideshow/show/page_text.h"
 #include "slideshow/show/photo_fit.h"
 #include "slideshow/show/transition_meta.h"
@@ -146,6 +148,12 @@ TargetSize DrawnSize(const Scenario& s) {
   return {s.windowWidth, (2 * int64_t(s.windowWidth) * s.photoHeight + s.photoWidth) / (2 * s.photoWidth)};
 }
 
+// The pool a page view has on this machine.
+PhotoThreads Banded() {
+  static BandPool pool(BandPool::WorkersForThisMachine());
+  return PhotoThreads{&pool, BandPool::Urgency::Now};
+}
+
 void LoadPageBench(benchmark::State& state, const Scenario& s) {
   for (auto _ : state) {
     RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight);
@@ -156,7 +164,7 @@ void LoadPageBench(benchmark::State& state, const Scenario& s) {
 // The navigation as the page view makes it, up to its first transition frame one display frame in:
 // the page loaded into the frame the last transition left, the transition started from the page on
 // screen, the first frame drawn into a window-sized buffer through the changed rectangles.
-void NavigateBench(benchmark::State& state, const Scenario& s) {
+void NavigateBench(benchmark::State& state, const Scenario& s, PhotoThreads threads) {
   const RenderedPage shown = LoadPage(s.pagePath, s.windowWidth, s.windowHeight);
   Frame target(s.windowWidth, s.windowHeight);
   std::optional<TransitionPlayer> player;
@@ -167,19 +175,21 @@ void NavigateBench(benchmark::State& state, const Scenario& s) {
     player->DrawFrameAt(0.0, SinkOf(target));
     Frame spare(shown.frame);
     state.ResumeTiming();
-    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight, {}, std::move(spare));
+    RenderedPage page = LoadPage(s.pagePath, s.windowWidth, s.windowHeight, {}, std::move(spare), std::nullopt, threads);
     player->ShowPage(std::move(page.frame), shown.exit, 1.0);
     benchmark::DoNotOptimize(player->DrawFrameAt(1.0 + 1.0 / 60, SinkOf(target)).size());
   }
 }
 
 // Decoding straight to the drawn size (DCT scaling and resampling).
-void DecodeToDrawnSizeBench(benchmark::State& state, const Scenario& s) {
+void DecodeToDrawnSizeBench(benchmark::State& state, const Scenario& s, PhotoThreads threads) {
   const TargetSize drawn = DrawnSize(s);
   Frame out(int(drawn.width), int(drawn.height));
   const PixelSink sink{out.pixels.data(), out.width, out.height, size_t(out.width)};
   for (auto _ : state) {
-    if (!DecodePhotoRegion(s.photo, drawn, {0, 0, out.width, out.height}, sink)) state.SkipWithError("decode");
+    if (!DecodePhotoRegion(s.photo, drawn, {0, 0, out.width, out.height}, sink, {}, threads)) {
+      state.SkipWithError("decode");
+    }
     benchmark::DoNotOptimize(out.pixels.data());
   }
 }
@@ -262,15 +272,21 @@ void Register() {
   for (const auto& sc : scenarios) {
     const Scenario& s = sc.scenario();
     const std::string name = sc.name;
-    benchmark::RegisterBenchmark(("Navigate/" + name).c_str(), NavigateBench, s)
+    benchmark::RegisterBenchmark(("Navigate/" + name).c_str(), NavigateBench, s, PhotoThreads{})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
+    if (s.windowWidth >= 3840) {
+      benchmark::RegisterBenchmark(("Navigate/" + name + "_banded").c_str(), NavigateBench, s, Banded())
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MeasureProcessCPUTime();
+    }
     benchmark::RegisterBenchmark(("LoadPage/" + name).c_str(), LoadPageBench, s)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark(("DecodeToDrawnSize/" + name).c_str(), DecodeToDrawnSizeBench, s)
+    benchmark::RegisterBenchmark(("DecodeToDrawnSize/" + name).c_str(), DecodeToDrawnSizeBench, s, PhotoThreads{})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
@@ -302,10 +318,21 @@ void Register() {
     const Scenario& s = kept.emplace_back(Files().Shipped(photo, 3840, 2160));
     if (s.photoWidth <= 0) continue;
     const std::string name = photo.stem().string() + "_into_3840x2160";
-    benchmark::RegisterBenchmark(("Navigate/" + name).c_str(), NavigateBench, s)
+    benchmark::RegisterBenchmark(("Navigate/" + name).c_str(), NavigateBench, s, PhotoThreads{})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("Navigate/" + name + "_banded").c_str(), NavigateBench, s, Banded())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("DecodeToDrawnSize/" + name).c_str(), DecodeToDrawnSizeBench, s, PhotoThreads{})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("DecodeToDrawnSize/" + name + "_banded").c_str(), DecodeToDrawnSizeBench, s,
+                                 Banded())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("LibjpegAtDctScale/" + name).c_str(), LibjpegAtDctScaleBench, s)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

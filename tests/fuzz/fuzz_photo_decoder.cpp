@@ -1,6 +1,7 @@
 // Any bytes as a photo: probing, decoding at any size and region and recoding must neither crash,
-// leak nor run away, and a recoding must draw exactly the pixels of the file it was made from. The
-// first four bytes choose the target size and the region; the rest is the file.
+// leak nor run away, a recoding must draw exactly the pixels of the file it was made from, and a
+// decode in bands on the band pool no picture or exactly the one of one thread. The first four
+// bytes choose the target size and the region; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,6 +9,7 @@
 
 #include "page_engine/photo/jpeg_recoding.h"
 #include "page_engine/photo/photo_decoder.h"
+#include "page_engine/threads/band_pool.h"
 
 using namespace page_engine;
 
@@ -35,11 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (p >> 24) __builtin_trap();  // the frame's fourth byte is always 0
     }
   }
+  // In bands (of a few rows): no picture, or the one of one thread. The recodings have restart
+  // markers, so every progressive input is decoded in bands there.
+  static BandPool pool(2);
+  const PhotoThreads bands{&pool, BandPool::Urgency::Now, 1};
+  std::vector<uint32_t> banded(pixels.size());
+  const PixelSink bandedSink{banded.data(), region.width, region.height, size_t(region.width)};
+  if (DecodePhotoRegion(jpeg, target, region, bandedSink, limits, bands) && (!decoded || banded != pixels)) {
+    __builtin_trap();
+  }
   if (const auto recoded = RecodeSequentially(jpeg, limits)) {
     std::vector<uint32_t> again(pixels.size());
     const PixelSink recodedSink{again.data(), region.width, region.height, size_t(region.width)};
     if (DecodePhotoRegion(*recoded, target, region, recodedSink, limits) != decoded) __builtin_trap();
     if (decoded && again != pixels) __builtin_trap();
+    if (DecodePhotoRegion(*recoded, target, region, bandedSink, limits, bands) && (!decoded || banded != pixels)) {
+      __builtin_trap();
+    }
   }
   return 0;
 }

@@ -52,6 +52,9 @@ void Compress(Compressor& state, int width, int height, const PixelSource& pixel
   if (options.fullChroma) {
     for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   }
+  if (options.halfChromaWidth) info.comp_info[0].v_samp_factor = 1;
+  info.restart_in_rows = options.restartInRows;
+  info.restart_interval = unsigned(options.restartInterval);
   if (options.progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   state.row.resize(size_t(width) * size_t(components));

@@ -18,6 +18,9 @@ struct JpegOptions {
   bool cmyk = false;
   bool adobeMarker = true;  // for CMYK: false writes plain (not inverted) CMYK without the marker
   bool fullChroma = false;  // no chroma subsampling (4:4:4) instead of libjpeg's 4:2:0
+  bool halfChromaWidth = false;  // chroma subsampled across only (4:2:2)
+  int restartInRows = 0;         // a restart marker after every so many rows of MCUs
+  int restartInterval = 0;       // or after every so many MCUs
 };
 
 // Throws std::runtime_error when libjpeg refuses.

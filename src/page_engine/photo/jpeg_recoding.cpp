@@ -33,7 +33,9 @@ class JpegCompressor {
   JpegCompressor(const JpegCompressor&) = delete;
   JpegCompressor& operator=(const JpegCompressor&) = delete;
 
-  // Writes the coefficients of `source` as a sequential file (the default scan, optimised tables).
+  // Writes the coefficients of `source` as a sequential file (the default scan, optimised tables),
+  // with a restart marker after every row of MCUs: the rows between two markers decode on their
+  // own, so a large photo can be decoded in bands on several threads.
   bool Write(jpeg_decompress_struct& source, jvirt_barray_ptr* coefficients) {
     if (setjmp(errors_.jump)) return false;
     created_ = true;
@@ -41,6 +43,7 @@ class JpegCompressor {
     jpeg_mem_dest(&info_, &buffer_, &size_);
     jpeg_copy_critical_parameters(&source, &info_);
     info_.optimize_coding = TRUE;
+    info_.restart_in_rows = 1;
     jpeg_write_coefficients(&info_, coefficients);
     jpeg_finish_compress(&info_);
     return true;

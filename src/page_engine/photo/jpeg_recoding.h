@@ -17,9 +17,10 @@
 
 namespace page_engine {
 
-// The sequential recoding of a progressive `jpeg` (optimised Huffman tables, no metadata); nullopt
-// for a sequential file and for one that does not decode within `limits` (damaged, truncated,
-// too large), which then fails as it would have.
+// The sequential recoding of a progressive `jpeg` (optimised Huffman tables, no metadata, a restart
+// marker after every row of MCUs, so that it decodes in bands); nullopt for a sequential file and
+// for one that does not decode within `limits` (damaged, truncated, too large), which then fails
+// as it would have.
 std::optional<std::vector<uint8_t>> RecodeSequentially(std::span<const uint8_t> jpeg, const PhotoLimits& limits = {});
 
 // The recodings known to the process. Safe from any thread.

@@ -7,49 +7,12 @@
 
 #include "page_engine/photo/jpeg_decompressor.h"
 #include "page_engine/photo/jpeg_recoding.h"
+#include "page_engine/photo/jpeg_restart_slices.h"
+#include "page_engine/photo/jpeg_row_source.h"
+#include "page_engine/photo/photo_bands.h"
 #include "page_engine/photo/photo_resampler.h"
 
 namespace page_engine {
-namespace {
-
-// Decodes the next row into `row` (4-byte pixels).
-bool ReadRow(JpegDecompressor& d, uint32_t* row) {
-  JSAMPROW pointer = reinterpret_cast<JSAMPROW>(row);
-  return d.ReadRows(&pointer, 1);
-}
-
-uint8_t MultiplyBytes(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
-
-// libjpeg hands CMYK (and YCCK converted to CMYK) over as four bytes C, M, Y, K. Files written
-// with an Adobe marker (Photoshop, ImageMagick) store the inks inverted.
-void CmykToBgrx(uint32_t* row, int width, bool inverted) {
-  for (int x = 0; x < width; ++x) {
-    const auto* p = reinterpret_cast<const uint8_t*>(row + x);
-    unsigned c = p[0], m = p[1], ye = p[2], k = p[3];
-    if (!inverted) {
-      c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
-    }
-    row[x] = Rgb(MultiplyBytes(c, k), MultiplyBytes(m, k), MultiplyBytes(ye, k));
-  }
-}
-
-// Hands the decoder's rows to the resampler one at a time, in the frame's pixel format.
-class JpegRowSource : public PhotoRowSource {
- public:
-  JpegRowSource(JpegDecompressor& d, bool cmyk) : d_(d), cmyk_(cmyk) {}
-  bool NextRow(uint32_t* row) override {
-    if (!ReadRow(d_, row)) return false;
-    if (cmyk_) CmykToBgrx(row, int(d_.Info().output_width), d_.Info().saw_Adobe_marker);
-    return true;
-  }
-
- private:
-  JpegDecompressor& d_;
-  bool cmyk_;
-};
-
-}  // namespace
-
 bool WithinPhotoLimits(uint64_t width, uint64_t height, const PhotoLimits& limits) {
   return width > 0 && height > 0 && width <= uint64_t(limits.maxSide) && height <= uint64_t(limits.maxSide) &&
          width * height <= limits.maxPixels;
@@ -88,7 +51,7 @@ std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, cons
 namespace {
 
 bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion region, const PixelSink& sink,
-            const PhotoLimits& limits) {
+            const PhotoLimits& limits, PhotoThreads threads) {
   if (target.width <= 0 || target.height <= 0 || region.width <= 0 || region.height <= 0) return false;
   if (region.left < 0 || region.top < 0 || region.left + region.width > target.width ||
       region.top + region.height > target.height || sink.width != region.width || sink.height != region.height) {
@@ -104,21 +67,9 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
   jpeg_decompress_struct& info = d.Info();
   if (!WithinPhotoLimits(info.image_width, info.image_height, limits)) return false;
 
-  bool cmyk = false;
-  switch (info.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-    case JCS_YCbCr:
-    case JCS_RGB:
-      info.out_color_space = JCS_EXT_BGRX;  // straight into the frame's byte order
-      break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-      info.out_color_space = JCS_CMYK;
-      cmyk = true;
-      break;
-    default:
-      return false;
-  }
+  const std::optional<bool> cmykOutput = SetPixelOutput(info);
+  if (!cmykOutput) return false;
+  const bool cmyk = *cmykOutput;
   const PhotoSize source{int(info.image_width), int(info.image_height)};
   const auto scale = ChooseDctScale(source, target, limits);
   if (!scale) return false;
@@ -129,6 +80,16 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
   if (info.output_components != 4 || uint64_t(decoded.width) * uint64_t(decoded.height) > limits.maxPixels)
     return false;
   info.mem->max_memory_to_use = limits.maxDecoderMemory;
+
+  if (!info.progressive_mode) {
+    const int bands = PhotoBandsWorthIt(decoded, target, region, threads);
+    if (bands >= 2) {
+      if (const std::optional<JpegRestartSlices> slices = JpegRestartSlices::Find(jpeg)) {
+        const PhotoBandJob job{*slices, scale->scaleNumerator, decoded, target, region, sink, limits};
+        return DecodePhotoInBands(job, bands, *threads.pool, threads.urgency);
+      }
+    }
+  }
 
   if (!d.Start()) return false;
 
@@ -160,19 +121,20 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
 }  // namespace
 
 bool DecodePhotoRegion(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion region, const PixelSink& sink,
-                       const PhotoLimits& limits) {
+                       const PhotoLimits& limits, PhotoThreads threads) {
   try {
-    return Decode(jpeg, target, region, sink, limits);
+    return Decode(jpeg, target, region, sink, limits, threads);
   } catch (const std::bad_alloc&) {
     return false;  // a photo too large for the memory left is no picture either
   }
 }
 
-std::optional<Frame> DecodePhoto(std::span<const uint8_t> jpeg, int width, int height, const PhotoLimits& limits) {
+std::optional<Frame> DecodePhoto(std::span<const uint8_t> jpeg, int width, int height, const PhotoLimits& limits,
+                                 PhotoThreads threads) {
   if (width <= 0 || height <= 0) return std::nullopt;
   Frame frame(width, height);
   const PixelSink sink{frame.pixels.data(), width, height, size_t(width)};
-  if (!DecodePhotoRegion(jpeg, TargetSize{width, height}, TargetRegion{0, 0, width, height}, sink, limits)) {
+  if (!DecodePhotoRegion(jpeg, TargetSize{width, height}, TargetRegion{0, 0, width, height}, sink, limits, threads)) {
     return std::nullopt;
   }
   return frame;

@@ -10,6 +10,7 @@
 
 #include "page_engine/frame.h"
 #include "page_engine/photo_geometry.h"
+#include "page_engine/threads/band_pool.h"
 
 namespace page_engine {
 
@@ -49,13 +50,26 @@ struct DctScale {
 // even 1/8 fits.
 std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, const PhotoLimits& limits = {});
 
+// The threads a decode shares its work with. A large sequential photo whose restart markers cut
+// it into rows decodes in bands on the pool, bit for bit what the calling thread alone makes;
+// without a pool (or for other photos) the calling thread decodes alone.
+struct PhotoThreads {
+  BandPool* pool = nullptr;
+  BandPool::Urgency urgency = BandPool::Urgency::Now;
+  // The work of one band, in pixels decoded or resampled: about a millisecond or two on one core.
+  // Smaller bands lose more to the MCU rows each decodes twice (its neighbours'), larger ones leave
+  // cores idle at the end. A photo with less than two bands of work decodes on the calling thread.
+  int64_t pixelsPerBand = int64_t(1) << 20;
+};
+
 // Decodes `jpeg` at `target` size and writes the part `region` of it into `sink` (the region's
 // size). False means no picture (unreadable, damaged, truncated, unsupported colour space, over
 // the limits, out of memory); the sink's pixels are then undefined.
 bool DecodePhotoRegion(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion region, const PixelSink& sink,
-                       const PhotoLimits& limits = {});
+                       const PhotoLimits& limits = {}, PhotoThreads threads = {});
 
 // The whole photo at exactly width x height, or nullopt for no picture.
-std::optional<Frame> DecodePhoto(std::span<const uint8_t> jpeg, int width, int height, const PhotoLimits& limits = {});
+std::optional<Frame> DecodePhoto(std::span<const uint8_t> jpeg, int width, int height, const PhotoLimits& limits = {},
+                                 PhotoThreads threads = {});
 
 }  // namespace page_engine

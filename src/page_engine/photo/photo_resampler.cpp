@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "page_engine/pixels/pixel_kernels.h"
@@ -99,31 +100,72 @@ class MemoryRowSource : public PhotoRowSource {
   int next_ = 0;
 };
 
-bool Resample(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, TargetRegion region,
-              const PixelSink& sink, const PixelKernels& kernels) {
-  if (sourceSize.width <= 0 || sourceSize.height <= 0) return false;
-  if (target.width > kMaxTargetSide || target.height > kMaxTargetSide) return false;
+}  // namespace
+
+struct PhotoResampling::Taps {
+  AxisTaps horizontal;
+  AxisTaps vertical;
+};
+
+PhotoResampling::PhotoResampling(PhotoSize sourceSize, TargetRegion region, std::unique_ptr<Taps> taps)
+    : sourceSize_(sourceSize), region_(region), taps_(std::move(taps)) {}
+
+PhotoResampling::~PhotoResampling() = default;
+
+std::unique_ptr<const PhotoResampling> PhotoResampling::Plan(PhotoSize sourceSize, TargetSize target,
+                                                             TargetRegion region) {
+  if (sourceSize.width <= 0 || sourceSize.height <= 0) return nullptr;
+  if (target.width > kMaxTargetSide || target.height > kMaxTargetSide) return nullptr;
   if (region.width <= 0 || region.height <= 0 || region.left < 0 || region.top < 0 ||
       region.left + region.width > target.width || region.top + region.height > target.height) {
+    return nullptr;
+  }
+  try {
+    auto taps = std::make_unique<Taps>();
+    taps->horizontal = BuildTaps(sourceSize.width, target.width, region.left, region.width);
+    taps->vertical = BuildTaps(sourceSize.height, target.height, region.top, region.height);
+    return std::unique_ptr<const PhotoResampling>(new PhotoResampling(sourceSize, region, std::move(taps)));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+PhotoResampling::Rows PhotoResampling::SourceRowsOf(int top, int bottom) const {
+  const AxisTaps& vertical = taps_->vertical;
+  if (top >= bottom) return {};
+  return {vertical.first[size_t(top)],
+          std::min(vertical.first[size_t(bottom - 1)] + vertical.tapCount, sourceSize_.height)};
+}
+
+bool PhotoResampling::DrawRows(PhotoRowSource& source, int sourceRow, int top, int bottom,
+                               const PixelSink& regionSink, const PixelKernels& kernels) const {
+  if (top < 0 || bottom > region_.height || top >= bottom || sourceRow < 0) return false;
+  if (sourceRow > SourceRowsOf(top, bottom).first) return false;
+  if (regionSink.width != region_.width || regionSink.height != region_.height) return false;
+  try {
+    return Draw(source, sourceRow, top, bottom, regionSink, kernels);
+  } catch (const std::bad_alloc&) {
     return false;
   }
-  if (sink.width != region.width || sink.height != region.height) return false;
+}
 
-  const AxisTaps horizontal = BuildTaps(sourceSize.width, target.width, region.left, region.width);
-  const AxisTaps vertical = BuildTaps(sourceSize.height, target.height, region.top, region.height);
+bool PhotoResampling::Draw(PhotoRowSource& source, int sourceRow, int top, int bottom, const PixelSink& sink,
+                           const PixelKernels& kernels) const {
+  const AxisTaps& horizontal = taps_->horizontal;
+  const AxisTaps& vertical = taps_->vertical;
   const int ringRows = vertical.tapCount;
 
   // One decoded row, with room past its end for a tap window that reaches beyond the photo.
-  std::vector<uint32_t> row(size_t(sourceSize.width) + size_t(horizontal.tapCount));
+  std::vector<uint32_t> row(size_t(sourceSize_.width) + size_t(horizontal.tapCount));
   // The horizontally resampled rows the current output row needs, row r in slot r % ringRows.
-  std::vector<uint32_t> ring(size_t(ringRows) * size_t(region.width));
+  std::vector<uint32_t> ring(size_t(ringRows) * size_t(region_.width));
   std::vector<int> slotRow(size_t(ringRows), -1);
   std::vector<const uint32_t*> pointers(size_t(vertical.tapCount));
 
-  int nextSourceRow = 0;
-  for (int y = 0; y < region.height; ++y) {
+  int nextSourceRow = sourceRow;
+  for (int y = top; y < bottom; ++y) {
     const int start = vertical.first[size_t(y)];
-    const int end = std::min(start + vertical.tapCount, sourceSize.height);
+    const int end = std::min(start + vertical.tapCount, sourceSize_.height);
     for (int r = start; r < end; ++r) {
       const size_t slot = size_t(r % ringRows);
       if (slotRow[slot] == r) continue;
@@ -133,29 +175,25 @@ bool Resample(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, T
       }
       if (!source.NextRow(row.data())) return false;
       ++nextSourceRow;
-      std::fill(row.begin() + sourceSize.width, row.end(), row[size_t(sourceSize.width) - 1]);
-      kernels.resampleRow(row.data(), horizontal.View(), region.width, ring.data() + slot * size_t(region.width));
+      std::fill(row.begin() + sourceSize_.width, row.end(), row[size_t(sourceSize_.width) - 1]);
+      kernels.resampleRow(row.data(), horizontal.View(), region_.width, ring.data() + slot * size_t(region_.width));
       slotRow[slot] = r;
     }
     for (int t = 0; t < vertical.tapCount; ++t) {
-      const int r = std::min(start + t, sourceSize.height - 1);  // past the edge: weight 0
-      pointers[size_t(t)] = ring.data() + size_t(r % ringRows) * size_t(region.width);
+      const int r = std::min(start + t, sourceSize_.height - 1);  // past the edge: weight 0
+      pointers[size_t(t)] = ring.data() + size_t(r % ringRows) * size_t(region_.width);
     }
     kernels.resampleColumns(pointers.data(), vertical.weights.data() + size_t(y) * size_t(vertical.tapCount),
-                            vertical.tapCount, region.width, sink.Row(y));
+                            vertical.tapCount, region_.width, sink.Row(y));
   }
   return true;
 }
 
-}  // namespace
-
 bool ResamplePhotoRows(PhotoRowSource& source, PhotoSize sourceSize, TargetSize target, TargetRegion region,
                        const PixelSink& sink, const PixelKernels& kernels) {
-  try {
-    return Resample(source, sourceSize, target, region, sink, kernels);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  const auto resampling = PhotoResampling::Plan(sourceSize, target, region);
+  if (!resampling) return false;
+  return resampling->DrawRows(source, 0, 0, region.height, sink, kernels);
 }
 
 bool ResamplePhotoRegion(const uint32_t* source, PhotoSize sourceSize, size_t sourceStride, TargetSize target,

@@ -5,6 +5,7 @@
 // is ever held. Fixed point, its inner loops from the pixel kernel table.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "page_engine/photo_geometry.h"
 #include "page_engine/pixels/pixel_kernels.h"
@@ -21,6 +22,41 @@ class PhotoRowSource {
   virtual ~PhotoRowSource() = default;
   // Writes the next row (the photo's width in 4-byte B, G, R, X pixels) to `row`; false on failure.
   virtual bool NextRow(uint32_t* row) = 0;
+};
+
+// The scaling of one photo size to one region of a target, worked out once and then drawn in
+// horizontal bands, on any threads at once: the bands together are bit for bit the region drawn in
+// one go (every band reads the same filter taps).
+class PhotoResampling {
+ public:
+  // Null when the region lies outside the target, the target is larger than kMaxTargetSide, a
+  // size is empty, or memory runs out.
+  static std::unique_ptr<const PhotoResampling> Plan(PhotoSize sourceSize, TargetSize target, TargetRegion region);
+  ~PhotoResampling();
+
+  // The source rows [first, end) that the region's rows [top, bottom) are made from.
+  struct Rows {
+    int first = 0;
+    int end = 0;
+  };
+  Rows SourceRowsOf(int top, int bottom) const;
+
+  // Draws the region's rows [top, bottom) into those rows of `regionSink` (the whole region's
+  // sink). `source` delivers rows from `sourceRow` on (at most SourceRowsOf(top, bottom).first);
+  // rows it holds above those needed are read and dropped. False when the source fails or memory
+  // runs out.
+  bool DrawRows(PhotoRowSource& source, int sourceRow, int top, int bottom, const PixelSink& regionSink,
+                const PixelKernels& kernels = BestPixelKernels()) const;
+
+ private:
+  struct Taps;
+  PhotoResampling(PhotoSize sourceSize, TargetRegion region, std::unique_ptr<Taps> taps);
+  bool Draw(PhotoRowSource& source, int sourceRow, int top, int bottom, const PixelSink& regionSink,
+            const PixelKernels& kernels) const;
+
+  PhotoSize sourceSize_;
+  TargetRegion region_;
+  std::unique_ptr<Taps> taps_;
 };
 
 // Scales the photo of `sourceSize` delivered by `source` to `target` and writes the part `region`

@@ -22,7 +22,8 @@ Frame MemoryToDrawIn(Frame recycled, std::optional<PreparedPage>& ahead) {
 }  // namespace
 
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
-                      std::string_view ownFilesFolder, Frame recycled, std::optional<PreparedPage> ahead) {
+                      std::string_view ownFilesFolder, Frame recycled, std::optional<PreparedPage> ahead,
+                      PhotoThreads threads) {
   const auto pageBytes = ReadLocalFile(pagePath, kMaxPageFileBytes);
   if (!pageBytes) {
     return RenderedPage{
@@ -47,7 +48,8 @@ RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewpo
     return RenderedPage{std::move(ahead->frame), page.exit, true};
   }
   return RenderedPage{
-      RenderPage(layout, photo, viewportWidth, viewportHeight, MemoryToDrawIn(std::move(recycled), ahead)), page.exit};
+      RenderPage(layout, photo, viewportWidth, viewportHeight, MemoryToDrawIn(std::move(recycled), ahead), threads),
+      page.exit};
 }
 
 ExitTransition ReadPageExit(const std::string& pagePath) {

@@ -6,6 +6,7 @@
 
 #include "page_engine/frame.h"
 #include "page_engine/page/exit_transition.h"
+#include "page_engine/photo/photo_decoder.h"
 #include "page_engine/render/prepared_page.h"
 
 namespace page_engine {
@@ -30,10 +31,10 @@ struct RenderedPage {
 // Safe to call from any thread. `ownFilesFolder`: the folder the show writes its files to, where
 // a photo in UNC or \\?\ form may lie (see LocalImagePath). `ahead`: a page drawn ahead, whose
 // frame is the page when it shows exactly what was read (see PreparedPage); otherwise its memory
-// is drawn in when `recycled` has none.
+// is drawn in when `recycled` has none. A large photo decodes on the threads of `threads` too.
 RenderedPage LoadPage(const std::string& pagePath, int viewportWidth, int viewportHeight,
                       std::string_view ownFilesFolder = {}, Frame recycled = {},
-                      std::optional<PreparedPage> ahead = std::nullopt);
+                      std::optional<PreparedPage> ahead = std::nullopt, PhotoThreads threads = {});
 
 // Only the exit transition named in the page file at `pagePath` (none when it cannot be read): what a
 // navigation nobody sees keeps of its page, for the transition that leaves it later.

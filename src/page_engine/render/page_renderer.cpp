@@ -24,7 +24,7 @@ void FillOutside(Frame& frame, const PixelRect& keep, uint32_t colour) {
 }  // namespace
 
 Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, int viewportWidth, int viewportHeight,
-                 Frame recycled) {
+                 Frame recycled, PhotoThreads threads) {
   viewportWidth = std::max(viewportWidth, 0);
   viewportHeight = std::max(viewportHeight, 0);
   Frame frame = std::move(recycled);
@@ -44,7 +44,7 @@ Frame RenderPage(const PageLayout& layout, std::span<const uint8_t> photoJpeg, i
                        photo.visibleTop + photo.visibleHeight};
   FillOutside(frame, area, layout.fillColour);
   const PixelSink sink{frame.Row(area.top) + area.left, photo.visibleWidth, photo.visibleHeight, size_t(viewportWidth)};
-  if (!DecodePhotoRegion(photoJpeg, photo.size, photo.VisibleRegion(), sink)) {
+  if (!DecodePhotoRegion(photoJpeg, photo.size, photo.VisibleRegion(), sink, {}, threads)) {
     for (int y = 0; y < sink.height; ++y) std::fill_n(sink.Row(y), sink.width, layout.fillColour);
   }
   frame.backdrop = Backdrop{layout.fillColour, area};

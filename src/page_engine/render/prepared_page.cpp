@@ -16,7 +16,7 @@ bool PreparedPage::Shows(std::string_view pageImagePath, std::span<const uint8_t
 }
 
 PreparedPage PrepareParsedPage(const ParsedPage& page, std::vector<uint8_t> photo, int viewportWidth,
-                               int viewportHeight, Frame recycled) {
+                               int viewportHeight, Frame recycled, PhotoThreads threads) {
   PreparedPage prepared;
   prepared.photo = std::move(photo);
   const std::optional<PhotoSize> photoSize =
@@ -24,15 +24,16 @@ PreparedPage PrepareParsedPage(const ParsedPage& page, std::vector<uint8_t> phot
   prepared.layout = LayOutPage(page, photoSize, viewportWidth, viewportHeight);
   prepared.viewportWidth = viewportWidth;
   prepared.viewportHeight = viewportHeight;
-  prepared.frame = RenderPage(prepared.layout, prepared.photo, viewportWidth, viewportHeight, std::move(recycled));
+  prepared.frame =
+      RenderPage(prepared.layout, prepared.photo, viewportWidth, viewportHeight, std::move(recycled), threads);
   return prepared;
 }
 
 PreparedPage PreparePage(std::string_view pageText, std::vector<uint8_t> photo, int viewportWidth, int viewportHeight,
-                         std::string_view ownFilesFolder, Frame recycled) {
+                         std::string_view ownFilesFolder, Frame recycled, PhotoThreads threads) {
   const ParsedPage page = ParsePage(pageText, ownFilesFolder);
   PreparedPage prepared = PrepareParsedPage(page, page.image ? std::move(photo) : std::vector<uint8_t>{}, viewportWidth,
-                                            viewportHeight, std::move(recycled));
+                                            viewportHeight, std::move(recycled), threads);
   if (page.image) prepared.imagePath = page.image->path;
   return prepared;
 }

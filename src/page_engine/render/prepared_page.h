@@ -11,6 +11,7 @@
 
 #include "page_engine/frame.h"
 #include "page_engine/page/page_layout.h"
+#include "page_engine/photo/photo_decoder.h"
 
 namespace page_engine {
 
@@ -30,12 +31,13 @@ struct PreparedPage {
 };
 
 // Lays out and paints `pageText` as LoadPage would once the page's photo file holds `photo`. Drawn
-// in the memory of `recycled` where it has room. Safe to call from any thread.
+// in the memory of `recycled` where it has room. Safe to call from any thread. A large photo
+// decodes on the threads of `threads` too.
 PreparedPage PreparePage(std::string_view pageText, std::vector<uint8_t> photo, int viewportWidth, int viewportHeight,
-                         std::string_view ownFilesFolder = {}, Frame recycled = {});
+                         std::string_view ownFilesFolder = {}, Frame recycled = {}, PhotoThreads threads = {});
 
 // The same for a page that is parsed already and has no file behind it (imagePath stays empty).
 PreparedPage PrepareParsedPage(const ParsedPage& page, std::vector<uint8_t> photo, int viewportWidth,
-                               int viewportHeight, Frame recycled = {});
+                               int viewportHeight, Frame recycled = {}, PhotoThreads threads = {});
 
 }  // namespace page_engine

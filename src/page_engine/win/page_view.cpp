@@ -100,7 +100,8 @@ void PageView::Navigate(const std::string& path) {
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
-  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_, player_.TakeSpareFrame(), ahead_.Take());
+  RenderedPage page = LoadPage(path, width, height, ownFilesFolder_, player_.TakeSpareFrame(), ahead_.Take(),
+                               PhotoThreads{pool_.get(), BandPool::Urgency::Now});
   // The transition starts with its first frame, after the page has been laid out.
   const double now = clock_();
   player_.ShowPage(std::move(page.frame), pageExit_, now);
@@ -125,7 +126,8 @@ void PageView::Refresh() {
   const int width = ViewportWidth();
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(pagePath_);
-  RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_);
+  RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_, {}, std::nullopt,
+                               PhotoThreads{pool_.get(), BandPool::Urgency::Now});
   player_.ReplacePage(std::move(page.frame));
   pageExit_ = page.exit;
   pageStamp_ = stamp;
@@ -135,9 +137,10 @@ void PageView::Refresh() {
 }
 
 void PageView::PrepareNavigation(std::string pageText, std::vector<uint8_t> photo) {
-  DrawAhead([text = std::move(pageText), photo = std::move(photo), folder = ownFilesFolder_](
+  DrawAhead([text = std::move(pageText), photo = std::move(photo), folder = ownFilesFolder_, pool = pool_](
                 Frame recycled, int width, int height) mutable {
-    return PreparePage(text, std::move(photo), width, height, folder, std::move(recycled));
+    return PreparePage(text, std::move(photo), width, height, folder, std::move(recycled),
+                       PhotoThreads{pool.get(), BandPool::Urgency::Ahead});
   });
 }
 
@@ -238,7 +241,8 @@ void PageView::OnSize() {
     bool laidOut = false;
     if (pageStamp_ && ReadFileStamp(pagePath_) == pageStamp_) {
       try {
-        RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_);
+        RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_, {}, std::nullopt,
+                                     PhotoThreads{pool_.get(), BandPool::Urgency::Now});
         player_.ReplacePage(std::move(page.frame));
         layoutWidth_ = width;
         layoutHeight_ = height;

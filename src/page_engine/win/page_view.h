@@ -150,7 +150,8 @@ class PageView : public WebBrowser, private ui::Window {
   void StartDrawingAhead(double now);
 
   Clock clock_;
-  // The workers drawing large frames, shared with the other views; kept while the view lives.
+  // The workers drawing large frames and decoding large photos (at navigation and ahead of it),
+  // shared with the other views; kept while the view lives.
   std::shared_ptr<BandPool> pool_;
   TransitionPlayer player_;
   FramePresenter presenter_;

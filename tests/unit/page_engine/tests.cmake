@@ -7,6 +7,7 @@ set(page_engine_test_sources
   ${page_engine_test_dir}/page/page_layout_test.cpp
   ${page_engine_test_dir}/page/page_parser_test.cpp
   ${page_engine_test_dir}/photo/jpeg_recoding_test.cpp
+  ${page_engine_test_dir}/photo/photo_bands_test.cpp
   ${page_engine_test_dir}/photo/photo_decoder_test.cpp
   ${page_engine_test_dir}/photo/photo_resampler_test.cpp
   ${page_engine_test_dir}/pixels/pixel_kernels_test.cpp

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "page_engine/photo/jpeg_decompressor.h"
+#include "page_engine/photo/jpeg_restart_slices.h"
 #include "support/page_test_support.h"
 
 namespace page_engine {
@@ -61,6 +62,10 @@ TEST(PhotoRecoding, RecodedPhotosDrawTheSamePixelsAtEverySize) {
     const std::optional<std::vector<uint8_t>> recoded = RecodeSequentially(c.jpeg);
     ASSERT_TRUE(recoded.has_value());
     EXPECT_FALSE(Progressive(*recoded));
+    // A restart marker after every row of MCUs: the recoding decodes in bands.
+    const std::optional<JpegRestartSlices> slices = JpegRestartSlices::Find(*recoded);
+    ASSERT_TRUE(slices.has_value());
+    EXPECT_EQ(slices->RowsPerInterval(), 1);
     const PhotoSize size = *ProbeJpegSize(c.jpeg);
     EXPECT_EQ(ProbeJpegSize(*recoded), size);
     // Its own size, the DCT scales 1/2 and 1/8, enlarged, and a part of it as the page cuts it.
