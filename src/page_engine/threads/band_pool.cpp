@@ -12,10 +12,11 @@ namespace page_engine {
 
 namespace {
 
-// Past this many threads a frame's bands wait on memory rather than on cores; and under Wine each
-// worker costs the process over 2 MiB (Wine commits a thread's stacks whole), where a 4K view
-// has little to spare.
-constexpr int kMostWorkers = 3;
+// With the caller, three threads carry a 4K fade at 60 frames a second on slow memory, and decode
+// a 4K photograph in a third of one thread's time. More would wait on memory rather than on
+// cores, and under Wine each worker costs the process over 2 MiB (Wine commits a thread's stacks
+// whole), where a 4K view has little to spare.
+constexpr int kMostWorkers = 2;
 
 // One caller's bands. Everything here but `work` is guarded by the pool's mutex.
 struct Job {

@@ -197,10 +197,10 @@ TEST(BandPool, AskedForNoBandsItDrawsNone) {
 TEST(BandPool, WorkersForThisMachineLeaveOneProcessorToTheCaller) {
   const int workers = BandPool::WorkersForThisMachine();
   EXPECT_GE(workers, 0);
-  EXPECT_LE(workers, 3);
+  EXPECT_LE(workers, 2);
   const unsigned processors = std::thread::hardware_concurrency();
   if (processors > 1) {
-    EXPECT_EQ(workers, std::min(int(processors) - 1, 3));
+    EXPECT_EQ(workers, std::min(int(processors) - 1, 2));
   }
 }
 
