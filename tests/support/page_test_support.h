@@ -52,10 +52,17 @@ inline std::string SourceDir() {
   return DUSK_SOURCE_DIR;
 }
 
-inline std::vector<uint8_t> ReadFixture(const std::string& name) {
-  std::ifstream in(SourceDir() + "/tests/unit/data/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "fixture " << name;
+inline std::vector<uint8_t> ReadSourceFile(const std::string& path) {
+  std::ifstream in(SourceDir() + "/" + path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::vector<uint8_t> ReadFixture(const std::string& name) { return ReadSourceFile("tests/unit/data/" + name); }
+
+// One of the photographs the saver carries (resources/photos).
+inline std::vector<uint8_t> ReadShippedPhoto(const std::string& name) {
+  return ReadSourceFile("resources/photos/" + name);
 }
 
 }  // namespace page_test

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "page_engine/photo/jpeg_decompressor.h"
@@ -15,12 +13,6 @@
 
 namespace page_engine {
 namespace {
-
-std::vector<uint8_t> ShippedPhoto(const std::string& name) {
-  std::ifstream in(page_test::SourceDir() + "/resources/photos/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 bool Progressive(std::span<const uint8_t> jpeg) {
   JpegDecompressor d(JpegDecompressor::Warnings::Fail);
@@ -48,11 +40,11 @@ TEST(PhotoRecoding, RecodedPhotosDrawTheSamePixelsAtEverySize) {
   fullChroma.fullChroma = true;
   const auto pattern = page_test::Quadrants(90, 70, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF);
   const std::vector<Case> cases = {
-      {"111-evening-glow", ShippedPhoto("111-evening-glow.jpg")},
-      {"113-darkest-hour", ShippedPhoto("113-darkest-hour.jpg")},
-      {"115-by-the-water", ShippedPhoto("115-by-the-water.jpg")},
-      {"116-forest-path", ShippedPhoto("116-forest-path.jpg")},
-      {"118-autumn-meadow", ShippedPhoto("118-autumn-meadow.jpg")},
+      {"111-evening-glow", page_test::ReadShippedPhoto("111-evening-glow.jpg")},
+      {"113-darkest-hour", page_test::ReadShippedPhoto("113-darkest-hour.jpg")},
+      {"115-by-the-water", page_test::ReadShippedPhoto("115-by-the-water.jpg")},
+      {"116-forest-path", page_test::ReadShippedPhoto("116-forest-path.jpg")},
+      {"118-autumn-meadow", page_test::ReadShippedPhoto("118-autumn-meadow.jpg")},
       {"progressive greyscale", page_test::EncodeJpeg(90, 70, pattern, grey)},
       {"progressive 4:4:4", page_test::EncodeJpeg(90, 70, pattern, fullChroma)},
   };

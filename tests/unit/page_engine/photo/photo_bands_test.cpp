@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,12 +17,6 @@
 
 namespace page_engine {
 namespace {
-
-std::vector<uint8_t> ShippedPhoto(const std::string& name) {
-  std::ifstream in(page_test::SourceDir() + "/resources/photos/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 // Detail in every row and column, so that a band edge off by one row shows.
 test_support::PixelSource Detailed() {
@@ -130,7 +122,7 @@ TEST(PhotoBands, ShippedPhotosDrawAsOnOneThread) {
                            "113-darkest-hour.jpg", "114-ladybird.jpg", "115-by-the-water.jpg", "116-forest-path.jpg",
                            "117-sunset-ridge.jpg", "118-autumn-meadow.jpg"}) {
     SCOPED_TRACE(name);
-    std::vector<uint8_t> jpeg = ShippedPhoto(name);
+    std::vector<uint8_t> jpeg = page_test::ReadShippedPhoto(name);
     if (auto recoded = RecodeSequentially(jpeg)) jpeg = std::move(*recoded);
     ASSERT_TRUE(JpegRestartSlices::Find(jpeg)) << "not cut at its markers";
     const PhotoSize size = *ProbeJpegSize(jpeg);
