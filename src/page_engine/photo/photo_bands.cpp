@@ -112,7 +112,14 @@ int PhotoBandsWorthIt(PhotoSize decoded, TargetSize target, TargetRegion region,
                        (decoded.width == target.width && decoded.height == target.height
                             ? 0
                             : int64_t(region.width) * region.height);
-  return int(std::min<int64_t>({work / std::max<int64_t>(1, threads.pixelsPerBand), kMostBands, region.height}));
+  const int64_t wanted = work / std::max<int64_t>(1, threads.pixelsPerBand);
+  if (wanted < 2) return int(wanted);
+  // A whole number of bands for each thread drawing (the workers and the caller): one band more
+  // would be drawn after all the others, by one thread alone.
+  const int64_t drawing = threads.pool->Workers() + 1;
+  const int64_t most = std::max<int64_t>(2, kMostBands / drawing * drawing);
+  const int64_t even = std::max<int64_t>(2, (wanted + drawing - 1) / drawing * drawing);
+  return int(std::min<int64_t>({even, most, region.height}));
 }
 
 bool DecodePhotoInBands(const PhotoBandJob& job, int bands, BandPool& pool, BandPool::Urgency urgency) {

@@ -34,10 +34,19 @@ PageView::PageView(HWND parent, int left, int top, int width, int height, Clock 
                           .parent = parent});
   player_.SetBandPool(pool_.get());
   scheduler_.Prepare();
+  ++liveViews_;  // last: a view whose making threw is no view
 }
 
 // Gone before the frames and the timer resolution it paints and times with.
-PageView::~PageView() { Destroy(); }
+PageView::~PageView() {
+  --liveViews_;
+  Destroy();
+}
+
+double PageView::OneThreadFrameBudget() {
+  // The views of the process share its thread: each gets its part of the share.
+  return kOneThreadShareOfRefresh * scheduler_.RefreshPeriod() / std::max(1, liveViews_.load());
+}
 
 void PageView::OnMessage(ui::Message& message) {
   switch (message.msg) {
@@ -116,7 +125,7 @@ void PageView::Navigate(const std::string& path) {
 }
 
 void PageView::PresentNow(double now) {
-  player_.SetFrameBudget(kOneThreadShareOfRefresh * scheduler_.RefreshPeriod());
+  player_.SetFrameBudget(OneThreadFrameBudget());
   presenter_.Present(now);
   UpdateFrameTimer(now, true);
 }
@@ -262,7 +271,7 @@ void PageView::OnFrameDue() {
     return;
   }
   const double now = scheduler_.FrameMoment(clock_());
-  player_.SetFrameBudget(kOneThreadShareOfRefresh * scheduler_.RefreshPeriod());
+  player_.SetFrameBudget(OneThreadFrameBudget());
   try {
     presenter_.Present(now);
   } catch (const std::exception&) {

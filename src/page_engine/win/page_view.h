@@ -17,6 +17,7 @@
 // FrameScheduler says when they are due (timer, timer resolution, pacer, lead, refresh rate).
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,9 +132,11 @@ class PageView : public WebBrowser, private ui::Window {
   // transitions that ended with it on other monitors have shown their last frames, which the
   // drawing's decode would otherwise delay.
   static constexpr UINT_PTR kDrawAheadTimer = 1;
-  // A frame the view's thread would draw in more than this share of a refresh is shared with the
-  // pool's workers: the rest of the refresh is the window system's, and other monitors' views'.
+  // A frame the view's thread would draw in more than this share of a refresh (split between the
+  // views of the process, which share its thread) is shared with the pool's workers: the rest of
+  // the refresh is the window system's.
   static constexpr double kOneThreadShareOfRefresh = 0.5;
+  static inline std::atomic<int> liveViews_{0};
   static constexpr UINT kDrawAheadDelayMs = 250;
 
   void OnMessage(ui::Message& message) override;
@@ -142,6 +145,8 @@ class PageView : public WebBrowser, private ui::Window {
   // The player's frame at `now` presented at once, and the frames after it timed afresh: after a
   // navigation, a page shown or replaced, a new size.
   void PresentNow(double now);
+  // The time the view's thread may spend alone on a large frame (see TransitionPlayer::SetFrameBudget).
+  double OneThreadFrameBudget();
   // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
   // frame was just shown outside the timer's beat.
   void UpdateFrameTimer(double now, bool restartPacing);
