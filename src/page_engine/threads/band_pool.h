@@ -22,8 +22,8 @@ class BandPool {
   // Waits for the workers to finish the bands they hold, then ends them.
   ~BandPool();
 
-  // The workers worth having on this machine: one fewer than its processors, at most a handful
-  // (beyond that the memory, not the cores, sets the pace).
+  // The workers worth having on this machine: one fewer than its processors, at most two (beyond
+  // that the memory, not the cores, sets the pace, and under Wine each worker costs over 2 MiB).
   static int WorkersForThisMachine();
 
   // The workers started, or to be started.
