@@ -53,7 +53,8 @@ size_t AreaOf(const std::vector<PixelRect>& rects) {
   return area;
 }
 
-// Bands drawn by workers are larger: each costs the threads a hand-off.
+// With workers to share them, bands are larger (whoever then draws them): each band the workers
+// draw costs the threads a hand-off.
 constexpr size_t kPooledBandBytes = 256 * 1024;
 
 int BandRows(const PixelRect& r, size_t bytes) {

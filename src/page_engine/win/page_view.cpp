@@ -43,6 +43,8 @@ PageView::~PageView() {
   Destroy();
 }
 
+PhotoThreads PageView::ThreadsNow() const { return PhotoThreads{pool_.get(), BandPool::Urgency::Now}; }
+
 double PageView::OneThreadFrameBudget() {
   // The views of the process share its thread: each gets its part of the share.
   return kOneThreadShareOfRefresh * scheduler_.RefreshPeriod() / std::max(1, liveViews_.load());
@@ -110,7 +112,7 @@ void PageView::Navigate(const std::string& path) {
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(path);
   RenderedPage page = LoadPage(path, width, height, ownFilesFolder_, player_.TakeSpareFrame(), ahead_.Take(),
-                               PhotoThreads{pool_.get(), BandPool::Urgency::Now});
+                               ThreadsNow());
   // The transition starts with its first frame, after the page has been laid out.
   const double now = clock_();
   player_.ShowPage(std::move(page.frame), pageExit_, now);
@@ -136,7 +138,7 @@ void PageView::Refresh() {
   const int height = ViewportHeight();
   std::optional<FileStamp> stamp = ReadFileStamp(pagePath_);
   RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_, {}, std::nullopt,
-                               PhotoThreads{pool_.get(), BandPool::Urgency::Now});
+                               ThreadsNow());
   player_.ReplacePage(std::move(page.frame));
   pageExit_ = page.exit;
   pageStamp_ = stamp;
@@ -251,7 +253,7 @@ void PageView::OnSize() {
     if (pageStamp_ && ReadFileStamp(pagePath_) == pageStamp_) {
       try {
         RenderedPage page = LoadPage(pagePath_, width, height, ownFilesFolder_, {}, std::nullopt,
-                                     PhotoThreads{pool_.get(), BandPool::Urgency::Now});
+                                     ThreadsNow());
         player_.ReplacePage(std::move(page.frame));
         layoutWidth_ = width;
         layoutHeight_ = height;

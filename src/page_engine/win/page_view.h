@@ -132,12 +132,12 @@ class PageView : public WebBrowser, private ui::Window {
   // transitions that ended with it on other monitors have shown their last frames, which the
   // drawing's decode would otherwise delay.
   static constexpr UINT_PTR kDrawAheadTimer = 1;
+  static constexpr UINT kDrawAheadDelayMs = 250;
   // A frame the view's thread would draw in more than this share of a refresh (split between the
   // views of the process, which share its thread) is shared with the pool's workers: the rest of
   // the refresh is the window system's.
   static constexpr double kOneThreadShareOfRefresh = 0.5;
   static inline std::atomic<int> liveViews_{0};
-  static constexpr UINT kDrawAheadDelayMs = 250;
 
   void OnMessage(ui::Message& message) override;
   void OnSize();
@@ -147,6 +147,8 @@ class PageView : public WebBrowser, private ui::Window {
   void PresentNow(double now);
   // The time the view's thread may spend alone on a large frame (see TransitionPlayer::SetFrameBudget).
   double OneThreadFrameBudget();
+  // The pool for a photo decoded while the view waits for it (at navigation, refresh, relayout).
+  PhotoThreads ThreadsNow() const;
   // Runs the frame timer while a transition runs, due at the next frame; `restartPacing` when a
   // frame was just shown outside the timer's beat.
   void UpdateFrameTimer(double now, bool restartPacing);
