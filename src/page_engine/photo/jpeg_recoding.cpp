@@ -146,6 +146,12 @@ std::optional<std::vector<uint8_t>> RecodeSequentially(std::span<const uint8_t> 
 }
 
 std::shared_ptr<const std::vector<uint8_t>> PhotoRecodings::Find(std::span<const uint8_t> jpeg) {
+  // Only progressive photos are recoded. The header tells in microseconds; the digest of every
+  // byte takes milliseconds for a large camera photo, on the way to its first frame.
+  {
+    JpegDecompressor d(JpegDecompressor::Warnings::Ignore, PhotoLimits{}.maxScans);
+    if (!d.ReadHeader(jpeg) || !d.Info().progressive_mode) return nullptr;
+  }
   const Digest digest = DigestOf(jpeg);
   const std::lock_guard<std::mutex> hold(KnownLock());
   return FindKnown(digest);

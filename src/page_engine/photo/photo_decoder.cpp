@@ -11,6 +11,7 @@
 #include "page_engine/photo/jpeg_row_source.h"
 #include "page_engine/photo/photo_bands.h"
 #include "page_engine/photo/photo_resampler.h"
+#include "page_engine/photo/photo_row_pipeline.h"
 
 namespace page_engine {
 bool WithinPhotoLimits(uint64_t width, uint64_t height, const PhotoLimits& limits) {
@@ -95,6 +96,11 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
 
   if (decoded.width != target.width || decoded.height != target.height) {
     JpegRowSource rows(d, cmyk);
+    // The decode cannot be shared out here, but the resampling can go on beside it.
+    const ResamplingBands bands{threads.pool, threads.urgency, threads.pixelsPerBand};
+    if (PhotoBandsWorthIt(decoded, target, region, threads) >= 2 && WorthResamplingWhileDecoding(region, bands)) {
+      return ResamplePhotoRowsWhileDecoding(rows, decoded, target, region, sink, bands);
+    }
     return ResamplePhotoRows(rows, decoded, target, region, sink);
   }
   // Already the drawn size: rows above the region are skipped, the region's rows copied, and

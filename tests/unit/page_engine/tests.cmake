@@ -10,6 +10,7 @@ set(page_engine_test_sources
   ${page_engine_test_dir}/photo/photo_bands_test.cpp
   ${page_engine_test_dir}/photo/photo_decoder_test.cpp
   ${page_engine_test_dir}/photo/photo_resampler_test.cpp
+  ${page_engine_test_dir}/photo/photo_row_pipeline_test.cpp
   ${page_engine_test_dir}/pixels/pixel_kernels_test.cpp
   ${page_engine_test_dir}/playback/blank_pacer_test.cpp
   ${page_engine_test_dir}/playback/frame_pacer_test.cpp
