@@ -123,7 +123,7 @@ int PhotoBandsWorthIt(PhotoSize decoded, TargetSize target, TargetRegion region,
 }
 
 bool DecodePhotoInBands(const PhotoBandJob& job, int bands, BandPool& pool, BandPool::Urgency urgency) {
-  std::unique_ptr<const PhotoResampling> resampling;
+  std::shared_ptr<const PhotoResampling> resampling;
   if (job.decoded.width != job.target.width || job.decoded.height != job.target.height) {
     resampling = PhotoResampling::Plan(job.decoded, job.target, job.region);
     if (!resampling) return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -112,7 +114,30 @@ PhotoResampling::PhotoResampling(PhotoSize sourceSize, TargetRegion region, std:
 
 PhotoResampling::~PhotoResampling() = default;
 
-std::unique_ptr<const PhotoResampling> PhotoResampling::Plan(PhotoSize sourceSize, TargetSize target,
+namespace {
+
+// The plans handed out last, the newest first.
+struct KeptPlan {
+  PhotoSize sourceSize;
+  TargetSize target;
+  TargetRegion region;
+  std::shared_ptr<const PhotoResampling> plan;
+};
+constexpr size_t kKeptPlans = 4;
+
+std::mutex& KeptPlansLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::deque<KeptPlan>& KeptPlans() {
+  static std::deque<KeptPlan> kept;
+  return kept;
+}
+
+}  // namespace
+
+std::shared_ptr<const PhotoResampling> PhotoResampling::Plan(PhotoSize sourceSize, TargetSize target,
                                                              TargetRegion region) {
   if (sourceSize.width <= 0 || sourceSize.height <= 0) return nullptr;
   if (target.width > kMaxTargetSide || target.height > kMaxTargetSide) return nullptr;
@@ -120,11 +145,32 @@ std::unique_ptr<const PhotoResampling> PhotoResampling::Plan(PhotoSize sourceSiz
       region.left + region.width > target.width || region.top + region.height > target.height) {
     return nullptr;
   }
+  const auto same = [&](const KeptPlan& k) {
+    return k.sourceSize == sourceSize && k.target == target && k.region == region;
+  };
+  {
+    const std::lock_guard<std::mutex> hold(KeptPlansLock());
+    std::deque<KeptPlan>& kept = KeptPlans();
+    const auto found = std::find_if(kept.begin(), kept.end(), same);
+    if (found != kept.end()) {
+      KeptPlan hit = *found;
+      kept.erase(found);
+      kept.push_front(hit);
+      return hit.plan;
+    }
+  }
   try {
     auto taps = std::make_unique<Taps>();
     taps->horizontal = BuildTaps(sourceSize.width, target.width, region.left, region.width);
     taps->vertical = BuildTaps(sourceSize.height, target.height, region.top, region.height);
-    return std::unique_ptr<const PhotoResampling>(new PhotoResampling(sourceSize, region, std::move(taps)));
+    std::shared_ptr<const PhotoResampling> plan(new PhotoResampling(sourceSize, region, std::move(taps)));
+    const std::lock_guard<std::mutex> hold(KeptPlansLock());
+    std::deque<KeptPlan>& kept = KeptPlans();
+    if (std::find_if(kept.begin(), kept.end(), same) == kept.end()) {  // else made meanwhile on another thread
+      kept.push_front({sourceSize, target, region, plan});
+      if (kept.size() > kKeptPlans) kept.pop_back();
+    }
+    return plan;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -30,8 +30,10 @@ class PhotoRowSource {
 class PhotoResampling {
  public:
   // Null when the region lies outside the target, the target is larger than kMaxTargetSide, a
-  // size is empty, or memory runs out.
-  static std::unique_ptr<const PhotoResampling> Plan(PhotoSize sourceSize, TargetSize target, TargetRegion region);
+  // size is empty, or memory runs out. The last few plans are kept and handed out again: the show
+  // draws its photographs at a few sizes over and over, and working out a plan for 4K takes a
+  // third of a millisecond of the way to a photo's first frame.
+  static std::shared_ptr<const PhotoResampling> Plan(PhotoSize sourceSize, TargetSize target, TargetRegion region);
   ~PhotoResampling();
 
   // The source rows [first, end) that the region's rows [top, bottom) are made from.

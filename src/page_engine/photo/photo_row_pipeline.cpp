@@ -185,7 +185,7 @@ bool WorthResamplingWhileDecoding(TargetRegion region, const ResamplingBands& ba
 bool ResamplePhotoRowsWhileDecoding(PhotoRowSource& rows, PhotoSize sourceSize, TargetSize target,
                                     TargetRegion region, const PixelSink& sink, const ResamplingBands& bands) {
   if (!bands.pool || region.height <= 0 || sink.width != region.width || sink.height != region.height) return false;
-  const std::unique_ptr<const PhotoResampling> resampling = PhotoResampling::Plan(sourceSize, target, region);
+  const std::shared_ptr<const PhotoResampling> resampling = PhotoResampling::Plan(sourceSize, target, region);
   if (!resampling) return false;
   const int count = BandsOf(region, bands);
   std::vector<BandRows> cut(static_cast<size_t>(count));
