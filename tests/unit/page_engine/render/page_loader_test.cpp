@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "page_engine/page/page_file.h"
 #include "slideshow/show/page_text.h"
@@ -111,8 +114,28 @@ TEST_F(PageLoader, FullScreenSlides) {
 
 // A frame handed in for its memory holds whatever its last page left; the page drawn in it is
 // the page drawn fresh, around the photo, under it, and where a damaged photo leaves its place.
+// Frames of earlier pages tell by their backdrops where they hold the page colour already.
 TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
-  const std::string path = WriteSlide(320, 240, 200, 100, slideshow::ChooseTransitionMeta(7));
+  struct Recycled {
+    std::string what;
+    Frame frame;
+  };
+  std::vector<Recycled> recycled;
+  for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{100, 50}}) {
+    recycled.push_back({"no backdrop, " + std::to_string(width) + "x" + std::to_string(height),
+                        Frame(width, height, 0x00ABCDEF)});
+  }
+  for (const auto& [width, height] : {std::pair{100, 200}, std::pair{400, 100}, std::pair{200, 100},
+                                      std::pair{16, 16}, std::pair{320, 240}}) {
+    recycled.push_back({"the page of a " + std::to_string(width) + "x" + std::to_string(height) + " photo",
+                        LoadPage(WriteSlide(320, 240, width, height, slideshow::ChooseTransitionMeta(7)), 320, 240)
+                            .frame});
+  }
+  Frame otherColour(320, 240, 0x00123456);
+  otherColour.backdrop = Backdrop{0x00123456, {}};
+  recycled.push_back({"a page of another colour", std::move(otherColour)});
+
+  const std::string path = WriteSlide(320, 240, 100, 100, slideshow::ChooseTransitionMeta(7));  // page colour on all sides
   const auto photo = *ReadLocalFile(photoPath_, kMaxPhotoFileBytes);
   const struct {
     const char* what;
@@ -124,9 +147,9 @@ TEST_F(PageLoader, PageDrawnInARecycledFrameIsThePageDrawnFresh) {
   for (const auto& p : photos) {
     page_test::WriteFile(photoPath_, p.bytes);
     const RenderedPage fresh = LoadPage(path, 320, 240);
-    for (const auto& [width, height] : {std::pair{320, 240}, std::pair{640, 480}, std::pair{100, 50}}) {
-      SCOPED_TRACE(std::string(p.what) + ", " + std::to_string(width) + "x" + std::to_string(height) + " recycled");
-      const RenderedPage page = LoadPage(path, 320, 240, {}, Frame(width, height, 0x00ABCDEF));
+    for (const Recycled& r : recycled) {
+      SCOPED_TRACE(std::string(p.what) + ", recycled: " + r.what);
+      const RenderedPage page = LoadPage(path, 320, 240, {}, Frame(r.frame));
       EXPECT_EQ(page.frame.width, 320);
       EXPECT_EQ(page.frame.height, 240);
       EXPECT_EQ(page.frame.pixels, fresh.frame.pixels);

@@ -69,8 +69,10 @@ TEST(PreparedPage, ShownOnlyWhenTheFilesHoldWhatItWasDrawnFrom) {
     if (c.shown) {
       EXPECT_EQ(ahead.frame.pixels, fresh.frame.pixels) << "drawn ahead as the navigation draws it";
     }
-    // A mark only the page drawn ahead carries tells whether it was the one shown.
+    // A mark only the page drawn ahead carries tells whether it was the one shown (marked, the
+    // frame no longer holds what its backdrop tells).
     ahead.frame.pixels.at(0) ^= 1;
+    ahead.frame.backdrop.reset();
     const RenderedPage page = LoadPage(pagePath, c.viewportWidth, c.viewportHeight, {}, {}, std::move(ahead));
     if (c.shown) fresh.frame.pixels.at(0) ^= 1;
     EXPECT_EQ(page.frame.width, fresh.frame.width);
@@ -90,6 +92,7 @@ TEST(PreparedPage, AnUnusedPageLendsItsMemoryToTheNavigation) {
   PreparedPage ahead = PreparePage(SlideText(photoPath, 320, 240, 64, 48), photo, 320, 240);
   const uint32_t* memory = ahead.frame.pixels.data();
   ahead.frame.pixels.at(0) ^= 1;  // what it holds is drawn over
+  ahead.frame.backdrop.reset();   // and is no longer what its backdrop tells
   const RenderedPage fresh = LoadPage(pagePath, 320, 240);
   const RenderedPage page = LoadPage(pagePath, 320, 240, {}, {}, std::move(ahead));
   EXPECT_EQ(page.frame.pixels, fresh.frame.pixels);
