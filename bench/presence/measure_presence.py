@@ -85,7 +85,7 @@ def measure_held(effect, runs, scrs):
             except wine_session.HarnessError as error:
                 print(f"{run:>3} {scr[-40:]:<40} failed: {error}")
                 continue
-            cells = [f"{seconds:.1f} s: {whole * 100:.1f} / {last * 100:.1f}" for seconds, whole, last in holds
+            cells = [f"{seconds:.1f} s: {whole * 100:.2f} / {last * 100:.2f}" for seconds, whole, last in holds
                      if whole is not None and last is not None]
             print(f"{run:>3} {scr[-40:]:<40} " + ("; ".join(cells) or "no hold between two transitions"), flush=True)
 

@@ -8,6 +8,7 @@ Times are seconds of CLOCK_MONOTONIC_RAW: Wine's +timestamp prints NtGetTickCoun
 Linux counts from that clock in whole milliseconds."""
 
 import contextlib
+import os
 import re
 import threading
 import time
@@ -65,13 +66,31 @@ def bursts(frames, gap=0.5):
     return runs
 
 
+def _thread_times(pids):
+    """{(pid, thread id): nanoseconds on a processor} of every live thread of the processes
+    (/proc's schedstat: exact, where utime and stime count in ticks of 10 ms)."""
+    times = {}
+    for pid in pids:
+        try:
+            threads = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            continue
+        for tid in threads:
+            try:
+                with open(f"/proc/{pid}/task/{tid}/schedstat") as stat:
+                    times[(pid, tid)] = int(stat.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                continue
+    return times
+
+
 class CpuRecorder:
-    """Samples the CPU time of a started program's processes every `interval` seconds on a thread
-    of its own, so that the share of a core over any stretch can be worked out afterwards."""
+    """Samples the CPU time of a started program's threads every `interval` seconds on a thread of
+    its own, so that the share of a core over any stretch can be worked out afterwards."""
 
     def __init__(self, process, interval=0.05):
         self._process, self._interval = process, interval
-        self.samples = []  # (time, cpu seconds)
+        self.samples = []  # (time, {thread: nanoseconds}, ticks-based CPU seconds of the processes)
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._run, daemon=True)
         self._thread.start()
@@ -82,7 +101,7 @@ class CpuRecorder:
             # The loader execs the program and Wine may start helpers: the tree is looked at anew.
             if len(self.samples) % 20 == 0:
                 pids = presence.process_tree(self._process.popen.pid)
-            self.samples.append((now(), presence.cpu_seconds(pids)))
+            self.samples.append((now(), _thread_times(pids), presence.cpu_seconds(pids)))
             self._stop.wait(self._interval)
 
     def stop(self):
@@ -91,8 +110,14 @@ class CpuRecorder:
 
     def share(self, begin, end):
         """The share of one core the processes took from `begin` to `end` (between the samples
-        nearest inside it); None when that is too short to tell."""
-        inside = [(when, cpu) for when, cpu in self.samples if begin <= when <= end]
+        nearest inside it); None when that is too short to tell. Counted per thread, exactly; where
+        a thread ended meanwhile (its time is gone from /proc), in the processes' ticks instead."""
+        inside = [sample for sample in self.samples if begin <= sample[0] <= end]
         if len(inside) < 2 or inside[-1][0] - inside[0][0] < 0.2:
             return None
-        return (inside[-1][1] - inside[0][1]) / (inside[-1][0] - inside[0][0])
+        (t0, threads0, ticks0), (t1, threads1, ticks1) = inside[0], inside[-1]
+        if threads0.keys() <= threads1.keys():
+            taken = sum(threads1[thread] - threads0.get(thread, 0) for thread in threads1) / 1e9
+        else:
+            taken = ticks1 - ticks0
+        return taken / (t1 - t0)
