@@ -52,7 +52,8 @@ def measure(effect):
 
 
 def held_once(scr, effect):
-    """The saver's holds as (seconds held, CPU share over the hold, CPU share over its last 2 s)."""
+    """The saver's holds as (seconds held, CPU share over the hold, CPU share over its last 2 s,
+    whether a thread began or ended in those 2 s)."""
     with registry.registry_restored((SETTINGS_KEY, "Effect")):
         registry.reg_set(SETTINGS_KEY, "Effect", registry.RegValue.dword(effect))
         width, height = x_input.screen_size()
@@ -70,24 +71,36 @@ def held_once(scr, effect):
     holds = []
     for ended, next_began in zip([run[-1] for run in transitions], [run[0] for run in transitions[1:]]):
         begin, end = ended + HELD_MARGIN, next_began - HELD_MARGIN
-        holds.append((end - begin, cpu.share(begin, end), cpu.share(max(begin, end - 2.0), end)))
+        last = max(begin, end - 2.0)
+        # The whole hold in ticks: the page drawn ahead at its start may be drawn on a thread that
+        # ends, and ends too soon to be seen among the threads.
+        holds.append((end - begin, cpu.share_in_ticks(begin, end), cpu.share(last, end),
+                      cpu.threads_changed(last, end)))
     return holds
 
 
 def measure_held(effect, runs, scrs):
     width, height = x_input.screen_size()
-    print(f"{width}x{height} effect {effect}: CPU while a slide is held, as % of one core "
-          f"(whole hold / its last 2 s), holds in order")
+    print(f"{width}x{height} effect {effect}: CPU while a slide is held, as % of one core, holds in order: "
+          f"the whole hold (in ticks of 10 ms) / its last 2 s (per thread, exact; ~ where a thread began "
+          f"or ended, in ticks then)")
+    pooled = {scr: [0.0, 0.0] for scr in scrs}  # seconds held, CPU seconds
     for run in range(1, runs + 1):
         for scr in scrs:
             try:
-                holds = held_once(scr, effect)
+                holds = [hold for hold in held_once(scr, effect) if None not in hold]
             except wine_session.HarnessError as error:
                 print(f"{run:>3} {scr[-40:]:<40} failed: {error}")
                 continue
-            cells = [f"{seconds:.1f} s: {whole * 100:.2f} / {last * 100:.2f}" for seconds, whole, last in holds
-                     if whole is not None and last is not None]
+            for seconds, whole, _, _ in holds:
+                pooled[scr][0] += seconds
+                pooled[scr][1] += seconds * whole
+            cells = [f"{seconds:.1f} s: {whole * 100:.1f} / {'~' * changed}{last * 100:.2f}"
+                     for seconds, whole, last, changed in holds]
             print(f"{run:>3} {scr[-40:]:<40} " + ("; ".join(cells) or "no hold between two transitions"), flush=True)
+    for scr, (seconds, taken) in pooled.items():
+        if seconds:
+            print(f"all {scr[-40:]:<40} {seconds:.1f} s held: {taken / seconds * 100:.2f} % of a core")
 
 
 if __name__ == "__main__":

@@ -88,7 +88,7 @@ class CpuRecorder:
     """Samples the CPU time of a started program's threads every `interval` seconds on a thread of
     its own, so that the share of a core over any stretch can be worked out afterwards."""
 
-    def __init__(self, process, interval=0.05):
+    def __init__(self, process, interval=0.02):
         self._process, self._interval = process, interval
         self.samples = []  # (time, {thread: nanoseconds}, ticks-based CPU seconds of the processes)
         self._stop = threading.Event()
@@ -108,16 +108,33 @@ class CpuRecorder:
         self._stop.set()
         self._thread.join()
 
+    def _inside(self, begin, end):
+        inside = [sample for sample in self.samples if begin <= sample[0] <= end]
+        return inside if len(inside) >= 2 and inside[-1][0] - inside[0][0] >= 0.2 else None
+
+    def threads_changed(self, begin, end):
+        """Whether a thread began or ended between `begin` and `end`."""
+        inside = self._inside(begin, end) or []
+        seen = set().union(*(threads.keys() for _, threads, _ in inside))
+        return any(threads.keys() != seen for _, threads, _ in inside)
+
     def share(self, begin, end):
         """The share of one core the processes took from `begin` to `end` (between the samples
-        nearest inside it); None when that is too short to tell. Counted per thread, exactly; where
-        a thread ended meanwhile (its time is gone from /proc), in the processes' ticks instead."""
-        inside = [sample for sample in self.samples if begin <= sample[0] <= end]
-        if len(inside) < 2 or inside[-1][0] - inside[0][0] < 0.2:
+        nearest inside it); None when that is too short to tell. Counted per thread, to the
+        nanosecond, where the threads stayed the same; else in the processes' user and system time
+        (ticks of 10 ms), as a thread that ended took its time out of /proc's threads with it."""
+        inside = self._inside(begin, end)
+        if not inside:
             return None
         (t0, threads0, ticks0), (t1, threads1, ticks1) = inside[0], inside[-1]
-        if threads0.keys() <= threads1.keys():
-            taken = sum(threads1[thread] - threads0.get(thread, 0) for thread in threads1) / 1e9
-        else:
-            taken = ticks1 - ticks0
-        return taken / (t1 - t0)
+        if self.threads_changed(begin, end):
+            return (ticks1 - ticks0) / (t1 - t0)
+        return sum(threads1[thread] - threads0[thread] for thread in threads1) / 1e9 / (t1 - t0)
+
+    def share_in_ticks(self, begin, end):
+        """As share, always from the processes' user and system time: every thread in, ended or
+        not, but in ticks of 10 ms (over a 4 s stretch, to half a percent)."""
+        inside = self._inside(begin, end)
+        if not inside:
+            return None
+        return (inside[-1][2] - inside[0][2]) / (inside[-1][0] - inside[0][0])
