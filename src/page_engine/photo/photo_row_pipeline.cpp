@@ -179,7 +179,10 @@ int BandsOf(TargetRegion region, const ResamplingBands& bands) {
 }  // namespace
 
 bool WorthResamplingWhileDecoding(TargetRegion region, const ResamplingBands& bands) {
-  return bands.pool && bands.pool->Workers() > 0 && region.height > 0 && BandsOf(region, bands) >= 2;
+  // Resampling less than four bands' pixels (a full-HD screen's photo: 2 to 3 ms) would gain too
+  // little for the workers it may start (each costs the process 2 MiB under Wine).
+  const int64_t pixels = int64_t(region.width) * std::max(0, region.height);
+  return bands.pool && bands.pool->Workers() > 0 && pixels >= 4 * bands.pixelsPerBand && BandsOf(region, bands) >= 2;
 }
 
 bool ResamplePhotoRowsWhileDecoding(PhotoRowSource& rows, PhotoSize sourceSize, TargetSize target,

@@ -20,7 +20,7 @@ struct ResamplingBands {
 };
 
 // Whether the region is worth resampling on the pool while the photo decodes: the pool has
-// workers, and the region makes two bands or more.
+// workers, and the region holds at least four times `pixelsPerBand` and makes two bands or more.
 bool WorthResamplingWhileDecoding(TargetRegion region, const ResamplingBands& bands);
 
 // As ResamplePhotoRows, with `rows` read on one thread at a time (not always the calling one) and

@@ -184,14 +184,27 @@ TEST(PhotoRowPipeline, TheCallerDrawsEveryBandWhileTheWorkersAreBusy) {
   EXPECT_EQ(pooled.pixels, alone.pixels);
 }
 
-TEST(PhotoRowPipeline, WorthItOnlyWithWorkersAndTwoBands) {
+TEST(PhotoRowPipeline, WorthItOnlyWithWorkersAndEnoughToResample) {
   BandPool none(0), one(1);
-  const TargetRegion tall{0, 0, 100, 40}, oneRow{0, 0, 100, 1};
-  EXPECT_TRUE(WorthResamplingWhileDecoding(tall, {&one, BandPool::Urgency::Now, 400}));
-  EXPECT_FALSE(WorthResamplingWhileDecoding(tall, {&none, BandPool::Urgency::Now, 400})) << "no workers";
-  EXPECT_FALSE(WorthResamplingWhileDecoding(tall, {nullptr, BandPool::Urgency::Now, 400})) << "no pool";
-  EXPECT_FALSE(WorthResamplingWhileDecoding(oneRow, {&one, BandPool::Urgency::Now, 1})) << "one row";
-  EXPECT_FALSE(WorthResamplingWhileDecoding(tall, {&one, BandPool::Urgency::Now, 4 * 100 * 40})) << "one band";
+  const struct {
+    const char* what;
+    BandPool* pool;
+    TargetRegion region;
+    int64_t pixelsPerBand;
+    bool worth;
+  } cases[] = {
+      {"a 4K screen's photo", &one, {0, 0, 3456, 2160}, int64_t(1) << 20, true},
+      {"a full-HD screen's photo", &one, {0, 0, 1728, 1080}, int64_t(1) << 20, false},
+      {"four bands' pixels", &one, {0, 0, 100, 40}, 1000, true},
+      {"less than four bands' pixels", &one, {0, 0, 100, 40}, 1001, false},
+      {"no workers", &none, {0, 0, 3456, 2160}, int64_t(1) << 20, false},
+      {"no pool", nullptr, {0, 0, 3456, 2160}, int64_t(1) << 20, false},
+      {"one row", &one, {0, 0, 100, 1}, 1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WorthResamplingWhileDecoding(c.region, {c.pool, BandPool::Urgency::Now, c.pixelsPerBand}), c.worth)
+        << c.what;
+  }
 }
 
 }  // namespace
