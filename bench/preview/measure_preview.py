@@ -81,8 +81,8 @@ def measure_once(scr, width, height):
     return row
 
 
-def cell(value, spec):
-    return format(value, spec) if value is not None else "-"
+def cell(value, layout):
+    return format(value, layout) if value is not None else "-"
 
 
 def main():
