@@ -82,8 +82,8 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
     return false;
   info.mem->max_memory_to_use = limits.maxDecoderMemory;
 
+  const int bands = PhotoBandsWorthIt(decoded, target, region, threads);
   if (!info.progressive_mode) {
-    const int bands = PhotoBandsWorthIt(decoded, target, region, threads);
     if (bands >= 2) {
       if (const std::optional<JpegRestartSlices> slices = JpegRestartSlices::Find(jpeg)) {
         const PhotoBandJob job{*slices, scale->scaleNumerator, decoded, target, region, sink, limits};
@@ -97,9 +97,8 @@ bool Decode(std::span<const uint8_t> jpeg, TargetSize target, TargetRegion regio
   if (decoded.width != target.width || decoded.height != target.height) {
     JpegRowSource rows(d, cmyk);
     // The decode cannot be shared out here, but the resampling can go on beside it.
-    const ResamplingBands bands{threads.pool, threads.urgency, threads.pixelsPerBand};
-    if (PhotoBandsWorthIt(decoded, target, region, threads) >= 2 && WorthResamplingWhileDecoding(region, bands)) {
-      return ResamplePhotoRowsWhileDecoding(rows, decoded, target, region, sink, bands);
+    if (bands >= 2 && WorthResamplingWhileDecoding(region, threads)) {
+      return ResamplePhotoRowsWhileDecoding(rows, decoded, target, region, sink, threads);
     }
     return ResamplePhotoRows(rows, decoded, target, region, sink);
   }

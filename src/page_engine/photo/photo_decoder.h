@@ -50,9 +50,10 @@ struct DctScale {
 // even 1/8 fits.
 std::optional<DctScale> ChooseDctScale(PhotoSize source, TargetSize target, const PhotoLimits& limits = {});
 
-// The threads a decode shares its work with. A large sequential photo whose restart markers cut
-// it into rows decodes in bands on the pool, bit for bit what the calling thread alone makes;
-// without a pool (or for other photos) the calling thread decodes alone.
+// The threads a decode shares its work with, bit for bit what the calling thread alone makes. A
+// large sequential photo whose restart markers cut it into rows decodes in bands on the pool; any
+// other large photo decodes on one thread while the pool resamples it. Without a pool the calling
+// thread does it all.
 struct PhotoThreads {
   BandPool* pool = nullptr;
   BandPool::Urgency urgency = BandPool::Urgency::Now;

@@ -167,30 +167,30 @@ class Pipeline {
 
 // A quarter of the pixels of a band decoded and resampled: at 4K about 64 rows, a few tenths of a
 // millisecond, so that the band left after the last row decoded keeps the wait for it short.
-int RowsPerBand(TargetRegion region, const ResamplingBands& bands) {
-  return int(std::clamp<int64_t>(bands.pixelsPerBand / 4 / std::max(1, region.width), 1, std::max(1, region.height)));
+int RowsPerBand(TargetRegion region, const PhotoThreads& threads) {
+  return int(std::clamp<int64_t>(threads.pixelsPerBand / 4 / std::max(1, region.width), 1, std::max(1, region.height)));
 }
 
-int BandsOf(TargetRegion region, const ResamplingBands& bands) {
-  const int rows = RowsPerBand(region, bands);
+int BandsOf(TargetRegion region, const PhotoThreads& threads) {
+  const int rows = RowsPerBand(region, threads);
   return (region.height + rows - 1) / rows;
 }
 
 }  // namespace
 
-bool WorthResamplingWhileDecoding(TargetRegion region, const ResamplingBands& bands) {
+bool WorthResamplingWhileDecoding(TargetRegion region, const PhotoThreads& threads) {
   // Resampling less than four bands' pixels (a full-HD screen's photo: 2 to 3 ms) would gain too
   // little for the workers it may start (each costs the process 2 MiB under Wine).
   const int64_t pixels = int64_t(region.width) * std::max(0, region.height);
-  return bands.pool && bands.pool->Workers() > 0 && pixels >= 4 * bands.pixelsPerBand && BandsOf(region, bands) >= 2;
+  return threads.pool && threads.pool->Workers() > 0 && pixels >= 4 * threads.pixelsPerBand && BandsOf(region, threads) >= 2;
 }
 
 bool ResamplePhotoRowsWhileDecoding(PhotoRowSource& rows, PhotoSize sourceSize, TargetSize target,
-                                    TargetRegion region, const PixelSink& sink, const ResamplingBands& bands) {
-  if (!bands.pool || region.height <= 0 || sink.width != region.width || sink.height != region.height) return false;
+                                    TargetRegion region, const PixelSink& sink, const PhotoThreads& threads) {
+  if (!threads.pool || region.height <= 0 || sink.width != region.width || sink.height != region.height) return false;
   const std::shared_ptr<const PhotoResampling> resampling = PhotoResampling::Plan(sourceSize, target, region);
   if (!resampling) return false;
-  const int count = BandsOf(region, bands);
+  const int count = BandsOf(region, threads);
   std::vector<BandRows> cut(static_cast<size_t>(count));
   for (int band = 0; band < count; ++band) {
     BandRows& b = cut[size_t(band)];
@@ -199,7 +199,7 @@ bool ResamplePhotoRowsWhileDecoding(PhotoRowSource& rows, PhotoSize sourceSize, 
     b.source = resampling->SourceRowsOf(b.top, b.bottom);
   }
   Pipeline pipeline(rows, *resampling, std::move(cut), sourceSize.width, sink);
-  bands.pool->Run(bands.pool->Workers() + 1, [&](int) { pipeline.Take(); }, bands.urgency);
+  threads.pool->Run(threads.pool->Workers() + 1, [&](int) { pipeline.Take(); }, threads.urgency);
   return !pipeline.Failed();
 }
 

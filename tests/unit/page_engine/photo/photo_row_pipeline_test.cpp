@@ -73,13 +73,13 @@ Drawn DrawOnOneThread(const std::vector<uint32_t>& photo, PhotoSize size, Target
 }
 
 Drawn DrawWhileDecoding(const std::vector<uint32_t>& photo, PhotoSize size, TargetSize target, TargetRegion region,
-                        const ResamplingBands& bands, int failAt = -1) {
+                        const PhotoThreads& threads, int failAt = -1) {
   Drawn drawn;
   drawn.pixels.assign(size_t(region.width) * size_t(region.height), 0xDEADBEEF);
   CheckedRows rows(photo, size, failAt);
   drawn.ok = ResamplePhotoRowsWhileDecoding(
       rows, size, target, region, PixelSink{drawn.pixels.data(), region.width, region.height, size_t(region.width)},
-      bands);
+      threads);
   drawn.rowsRead = rows.RowsRead();
   return drawn;
 }
